@@ -1,0 +1,3 @@
+#include "clipboard.h"
+
+clipboard::clipboard(QObject* parent) : QObject(parent) {}

@@ -1,0 +1,3 @@
+#include "fileio.h"
+
+FileIO::FileIO(QObject* parent) : QObject(parent) {}

@@ -1,0 +1,170 @@
+#include "functions.h"
+
+#include "core.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUrl>
+
+QByteArray randomId(int n)
+{
+    static const char alphabet[] = "0123456789abcdefghijklmnoprstuwxyz";
+    QByteArray out;
+    out.reserve(qMax(0, n));
+    for (int i = 0; i < n; ++i)
+        out.append(alphabet[QRandomGenerator::global()->bounded(34)]);
+    return out;
+}
+
+QByteArray percentEncode(const QString& text)
+{
+    return text.toUtf8().toPercentEncoding(QByteArray(), QByteArray(), '%');
+}
+
+QByteArray percentDecode(const QString& text)
+{
+    return QByteArray::fromPercentEncoding(text.toUtf8(), '%');
+}
+
+QByteArray cleanNumber(const QString& text, bool allowStar, bool allowHash)
+{
+    if (text.isEmpty())
+        return QByteArray();
+    QByteArray bytes = text.trimmed().toUtf8();
+    const int colon = bytes.indexOf(':');
+    if (colon >= 0 && colon + 1 < bytes.size())
+        bytes = bytes.mid(colon + 1);
+    if (bytes.startsWith('+'))
+        bytes.replace(0, 1, "00");
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (char c : qAsConst(bytes)) {
+        if ((c >= '0' && c <= '9') || (allowStar && c == '*') || (allowHash && c == '#'))
+            out.append(c);
+    }
+    return out;
+}
+
+bool isDialString(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\+?[0-9\\*\\#]+$"));
+    return pattern.match(text).hasMatch();
+}
+
+bool isSafeFileId(const QString& id)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return pattern.match(id).hasMatch();
+}
+
+QString pathSegment(const QString& id)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+QString fileUrlOf(const QString& path)
+{
+    if (path.startsWith(QLatin1Char('/')))
+        return QStringLiteral("file://") + path;
+    return QStringLiteral("file:///") + path;
+}
+
+QString iconPath(const QString& iconId)
+{
+    return core::instance()->dataPath() + QStringLiteral("/data/icon") + iconId + QStringLiteral(".svg");
+}
+
+QString iconUrl(const QString& iconId)
+{
+    if (!isSafeFileId(iconId))
+        return QString();
+    const QString path = iconPath(iconId);
+    return QFileInfo::exists(path) ? fileUrlOf(path) : QString();
+}
+
+QString avatarUrl(const QString& userId, const QString& avatarId)
+{
+    if (!isSafeFileId(userId) || !isSafeFileId(avatarId))
+        return QString();
+    const QString path = core::instance()->dataPath() + QStringLiteral("/data/") + userId +
+                         QStringLiteral("/avatar") + avatarId;
+    return QFileInfo::exists(path) ? fileUrlOf(path) : QString();
+}
+
+int jsonToInt(const QJsonValue& value)
+{
+    if (value.isString()) {
+        bool ok = false;
+        const int n = value.toString().toInt(&ok, 10);
+        return ok ? n : 0;
+    }
+    return value.toInt(0);
+}
+
+QString jsonToString(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 6);
+    return QString::number(value.toInt(0));
+}
+
+QString escapeHtml(const QString& text)
+{
+    // The ampersand goes first so that the entities written below stay intact.
+    QString out = text;
+    out.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    out.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    out.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    out.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+    out.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+    out.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+    return out;
+}
+
+QString linkify(const QString& text)
+{
+    // Only web, ftp and mail links become anchors; any other scheme stays text.
+    static const QRegularExpression pattern(
+        QStringLiteral("\\b(((\\S+)?)(@|mailto\\:|(ht|f)tp(s?)\\://)\\S+)\\b"));
+    static const QRegularExpression allowed(
+        QStringLiteral("^(https?://|ftps?://|mailto:)[^\\s<>\"']+$|^[^\\s:/<>\"']+@[^\\s:/<>\"']+$"));
+    QString out = text;
+    int from = 0;
+    while (from < out.size()) {
+        const QRegularExpressionMatch m = pattern.match(out, from);
+        if (!m.hasMatch())
+            break;
+        const QString token = m.captured(0);
+        if (!allowed.match(token).hasMatch()) {
+            from = m.capturedEnd(0);
+            continue;
+        }
+        QString href = token;
+        if (!token.contains(QLatin1Char(':')))
+            href = QStringLiteral("mailto:") + token;
+        const QString anchor = QStringLiteral("<a href='%1' target='_blank'>%2</a>").arg(href, token);
+        out.replace(m.capturedStart(0), m.capturedLength(0), anchor);
+        from = m.capturedStart(0) + anchor.size();
+    }
+    return out;
+}
+
+bool splitCallerId(const QString& text, QString* name, QString* number)
+{
+    const int q1 = text.indexOf(QLatin1Char('"'));
+    if (q1 >= 0) {
+        const int q2 = text.indexOf(QLatin1Char('"'), q1 + 1);
+        if (q2 >= 0 && name)
+            *name = text.mid(q1 + 1, q2 - q1 - 1);
+    }
+    const int a1 = text.indexOf(QLatin1Char('<'));
+    if (a1 >= 0) {
+        const int a2 = text.indexOf(QLatin1Char('>'), a1 + 1);
+        if (a2 >= 0 && number)
+            *number = text.mid(a1 + 1, a2 - a1 - 1);
+    }
+    return true;
+}

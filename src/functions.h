@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+
+// Shared stateless helpers.
+QByteArray randomId(int n);
+QByteArray percentEncode(const QString& text);
+QByteArray percentDecode(const QString& text);
+QByteArray cleanNumber(const QString& text, bool allowStar, bool allowHash);
+bool isDialString(const QString& text);
+
+// True for ids that may become part of a file name: [A-Za-z0-9_-]+.
+bool isSafeFileId(const QString& id);
+// An id as one percent-encoded path segment of a REST path.
+QString pathSegment(const QString& id);
+
+QString iconPath(const QString& iconId);
+QString iconUrl(const QString& iconId);
+QString avatarUrl(const QString& userId, const QString& avatarId);
+// "file://" + path for absolute paths, "file:///" + path for drive-letter ones.
+QString fileUrlOf(const QString& path);
+
+int jsonToInt(const QJsonValue& value);
+QString jsonToString(const QJsonValue& value);
+
+QString escapeHtml(const QString& text);
+QString linkify(const QString& text);
+bool splitCallerId(const QString& text, QString* name, QString* number);

@@ -1,0 +1,8 @@
+#include "sennheiserimplementation.h"
+
+#include "logcategories.h"
+
+SennheiserImplementation::SennheiserImplementation(QObject* parent) : AbstractHeadsetImplementation(parent)
+{
+    qCDebug(lcSennheiser) << "Sennheiser SDK service not available";
+}

@@ -1,0 +1,221 @@
+#include "listmodel.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace {
+// Every live model, so that a row is not deleted while another model still
+// shows it.
+QList<listModel*>& allModels()
+{
+    static QList<listModel*> models;
+    return models;
+}
+}  // namespace
+
+listModel::listModel(listItem* prototype, QObject* parent)
+    : QAbstractListModel(parent), m_prototype(prototype)
+{
+    if (m_prototype)
+        m_roles = m_prototype->roleNames();
+    allModels().append(this);
+}
+
+listModel::~listModel()
+{
+    allModels().removeAll(this);
+    delete m_prototype;
+}
+
+int listModel::rowCount(const QModelIndex&) const
+{
+    return m_rows.size();
+}
+
+QVariant listModel::data(const QModelIndex& index, int role) const
+{
+    const int row = index.row();
+    if (row < 0 || row >= m_rows.size() || !m_rows.at(row))
+        return QVariant();
+    return m_rows.at(row)->data(role);
+}
+
+QHash<int, QByteArray> listModel::roleNames() const
+{
+    return m_roles;
+}
+
+void listModel::connectItem(listItem* item)
+{
+    if (item)
+        connect(item, &listItem::dataChanged, this, &listModel::handleItemChange, Qt::UniqueConnection);
+}
+
+void listModel::releaseItem(listItem* item)
+{
+    if (!item)
+        return;
+    for (listModel* model : qAsConst(allModels()))
+        if (model->m_rows.contains(item))
+            return;
+    delete item;
+}
+
+void listModel::appendRow(listItem* item)
+{
+    appendRows({item});
+}
+
+void listModel::appendRows(const QList<listItem*>& items)
+{
+    if (!items.isEmpty()) {
+        const int n = m_rows.size();
+        beginInsertRows(QModelIndex(), n, n + items.size() - 1);
+        for (listItem* item : items) {
+            connectItem(item);
+            m_rows.append(item);
+        }
+        endInsertRows();
+    }
+    emit countChanged();
+    emit rowsAppended();
+}
+
+void listModel::prependRow(listItem* item)
+{
+    beginInsertRows(QModelIndex(), 0, 0);
+    connectItem(item);
+    m_rows.prepend(item);
+    endInsertRows();
+    emit countChanged();
+    emit rowPrepended();
+}
+
+void listModel::insertItem(int row, listItem* item)
+{
+    row = qBound(0, row, m_rows.size());
+    beginInsertRows(QModelIndex(), row, row);
+    connectItem(item);
+    m_rows.insert(row, item);
+    endInsertRows();
+    emit countChanged();
+}
+
+listItem* listModel::find(const QString& id) const
+{
+    for (listItem* item : m_rows)
+        if (item && item->id() == id)
+            return item;
+    return nullptr;
+}
+
+listItem* listModel::getRow(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return nullptr;
+    return m_rows.at(row);
+}
+
+QModelIndex listModel::indexFromItem(const listItem* item) const
+{
+    const int row = m_rows.indexOf(const_cast<listItem*>(item));
+    return row < 0 ? QModelIndex() : index(row, 0);
+}
+
+void listModel::clear(bool deleteItems)
+{
+    if (m_rows.isEmpty())
+        return;
+    beginRemoveRows(QModelIndex(), 0, m_rows.size() - 1);
+    const QList<listItem*> removed = m_rows;
+    m_rows.clear();
+    endRemoveRows();
+    if (deleteItems) {
+        QList<listItem*> seen;
+        for (listItem* item : removed)
+            if (!seen.contains(item)) {
+                seen.append(item);
+                releaseItem(item);
+            }
+    }
+    emit countChanged();
+}
+
+bool listModel::removeRow(int row, bool deleteItem)
+{
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    beginRemoveRows(QModelIndex(), row, row);
+    listItem* item = m_rows.takeAt(row);
+    endRemoveRows();
+    if (deleteItem)
+        releaseItem(item);
+    emit countChanged();
+    return true;
+}
+
+bool listModel::removeItem(const QString& id, bool deleteItem)
+{
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (m_rows.at(row) && m_rows.at(row)->id() == id)
+            return removeRow(row, deleteItem);
+    return false;
+}
+
+void listModel::removeAllById(const QString& id, bool deleteItems)
+{
+    for (int row = m_rows.size() - 1; row >= 0; --row)
+        if (row < m_rows.size() && m_rows.at(row) && m_rows.at(row)->id() == id)
+            removeRow(row, deleteItems);
+}
+
+bool listModel::removeRows(int row, int count, const QModelIndex&)
+{
+    if (row < 0 || count < 1 || row + count > m_rows.size())
+        return false;
+    beginRemoveRows(QModelIndex(), row, row + count - 1);
+    QList<listItem*> removed;
+    for (int i = 0; i < count; ++i)
+        removed.append(m_rows.takeAt(row));
+    endRemoveRows();
+    QList<listItem*> seen;
+    for (listItem* item : qAsConst(removed))
+        if (!seen.contains(item)) {
+            seen.append(item);
+            releaseItem(item);
+        }
+    emit countChanged();
+    return true;
+}
+
+listItem* listModel::takeRow(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return nullptr;
+    beginRemoveRows(QModelIndex(), row, row);
+    listItem* item = m_rows.takeAt(row);
+    endRemoveRows();
+    emit countChanged();
+    return item;
+}
+
+void listModel::sortBy(bool (*lessThan)(listItem*, listItem*))
+{
+    QList<listItem*> sorted = m_rows;
+    clear(false);
+    std::sort(sorted.begin(), sorted.end(), lessThan);
+    appendRows(sorted);
+}
+
+void listModel::handleItemChange()
+{
+    auto* item = qobject_cast<listItem*>(sender());
+    if (!item)
+        return;
+    // Every row holding the item is refreshed, not just the first.
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (m_rows.at(row) == item) {
+            const QModelIndex idx = index(row, 0);
+            emit QAbstractListModel::dataChanged(idx, idx, {});
+        }
+}

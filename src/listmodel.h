@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+// Base of every row that a listModel shows. Setters emit dataChanged() only
+// on a real change; the model then refreshes the rows that hold the item.
+class listItem : public QObject {
+    Q_OBJECT
+public:
+    explicit listItem(QObject* parent = nullptr) : QObject(parent) {}
+    virtual QString id() const = 0;
+    virtual QVariant data(int role) const = 0;
+    virtual QHash<int, QByteArray> roleNames() const = 0;
+
+signals:
+    void dataChanged();
+};
+
+class listModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    listModel(listItem* prototype, QObject* parent = nullptr);
+    ~listModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void appendRow(listItem* item);
+    void appendRows(const QList<listItem*>& items);
+    void prependRow(listItem* item);
+    void insertItem(int row, listItem* item);
+
+    listItem* find(const QString& id) const;
+    listItem* getRow(int row) const;
+    QModelIndex indexFromItem(const listItem* item) const;
+    int count() const { return m_rows.size(); }
+    int size() const { return m_rows.size(); }
+
+    void clear(bool deleteItems);
+    bool removeRow(int row, bool deleteItem);
+    bool removeItem(const QString& id, bool deleteItem);
+    void removeAllById(const QString& id, bool deleteItems);
+    listItem* takeRow(int row);
+
+    void sortBy(bool (*lessThan)(listItem*, listItem*));
+
+    // Rows in display order, for native readers.
+    const QList<listItem*>& rows() const { return m_rows; }
+
+signals:
+    void countChanged();
+    void rowPrepended();
+    void rowsAppended();
+
+private slots:
+    void handleItemChange();
+
+private:
+    void connectItem(listItem* item);
+    // Deletes an item that has left this model, once no other model holds it
+    // and the removal notification has ended.
+    void releaseItem(listItem* item);
+
+    listItem* m_prototype;
+    QHash<int, QByteArray> m_roles;
+    QList<listItem*> m_rows;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "listmodel.h"
+
+class recordItem : public listItem {
+    Q_OBJECT
+public:
+    explicit recordItem(QObject* parent = nullptr);
+
+    QString id() const override;
+    QVariant data(int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QString m_id;
+};

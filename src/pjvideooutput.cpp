@@ -1,0 +1,3 @@
+#include "pjvideooutput.h"
+
+PJVideoOutput::PJVideoOutput(QQuickItem* parent) : QQuickItem(parent) {}

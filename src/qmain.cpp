@@ -1,0 +1,317 @@
+#include "accessfactory.h"
+#include "accessmanager.h"
+#include "callstabview.h"
+#include "clipboard.h"
+#include "core.h"
+#include "fileio.h"
+#include "filter.h"
+#include "headset/headsetapi.h"
+#include "headset/jabraservice.h"
+#include "headset/plantronicsservice.h"
+#include "headset/sennheiserimplementation.h"
+#include "localnetworkclient.h"
+#include "localnetworkserver.h"
+#include "logcategories.h"
+#include "mainwindow.h"
+#include "nativeevents.h"
+#include "pjvideooutput.h"
+#include "roomstabview.h"
+#include "settings.h"
+#include "sip/sipproxy.h"
+#include "startup.h"
+#include "talvoraapp.h"
+#include "functions.h"
+#include "websocket.h"
+#include "yodtypes.h"
+#include "yodwindow.h"
+
+#include <QCommandLineParser>
+#include <QLocale>
+#include <QMessageBox>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QSslSocket>
+#include <QTranslator>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+void shutDownHandler()
+{
+    core* c = core::instance();
+    if (c->localServer)
+        c->localServer->close();
+    sipProxy::instance()->clean();
+}
+
+// SIGTERM and SIGINT end the program the way "Quit" does.
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+void watchTerminationSignals(QObject* parent)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, parent, [notifier] {
+        char byte;
+        [[maybe_unused]] ssize_t got = ::read(signalPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        core::instance()->quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+QVariantList screenGeometries(const QList<QScreen*>& screens)
+{
+    QVariantList list;
+    for (QScreen* screen : screens)
+        list.append(screen->availableGeometry());
+    return list;
+}
+
+}  // namespace
+
+talvoraApp::talvoraApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    connect(this, &QCoreApplication::aboutToQuit, this, &shutDownHandler);
+}
+
+int qMain(int argc, char** argv)
+{
+    using namespace startup;
+
+    // 1. The application object and the state holder.
+    talvoraApp app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    const QString versionText = applicationVersionText(QString::fromLatin1(kVersion), QString::fromLatin1(kBuildNumber));
+    app.setApplicationName(QString::fromLatin1(kApplicationName));
+    app.setApplicationVersion(versionText);
+    app.setOrganizationName(QString::fromLatin1(kBrandFolder));
+    app.setOrganizationDomain(QString::fromLatin1(kOrganisationDomain));
+    core* c = core::instance();
+    QObject::connect(c, &core::quitRequest, &app, &QCoreApplication::quit);
+    watchTerminationSignals(&app);
+
+    // 2. Command line.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Talvora - solves your communication needs"));
+    QCommandLineOption callOption({QStringLiteral("c"), QStringLiteral("call")},
+                                  QCoreApplication::translate("main", "Call a number"), QStringLiteral("call"));
+    QCommandLineOption openGlOption({QStringLiteral("o"), QStringLiteral("opengl")},
+                                    QCoreApplication::translate("main", "Type of OpenGL API used [system | angle | soft]"),
+                                    QStringLiteral("opengl"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(callOption);
+    parser.addOption(openGlOption);
+    parser.addPositionalArgument(QStringLiteral("number"), QCoreApplication::translate("main", "Call a number"),
+                                 QStringLiteral("[number]"));
+    parser.process(app);
+
+    // 3. The number to call.
+    const QString number = numberFromCommandLine(parser.value(callOption), app.arguments());
+
+    // 4. OpenGL.
+    QString choiceText = parser.value(openGlOption);
+    if (choiceText.isEmpty())
+        choiceText = readSetting(QStringLiteral("main/opengl"), QString()).toString();
+    if (!choiceText.isEmpty()) {
+        const OpenGlChoice choice = openGlChoice(choiceText);
+        switch (choice.kind) {
+        case OpenGl::Desktop: QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL); break;
+        case OpenGl::Es: QCoreApplication::setAttribute(Qt::AA_UseOpenGLES); break;
+        case OpenGl::Software: QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL); break;
+        default: break;
+        }
+        if (choice.kind == OpenGl::Invalid) {
+            QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                            openGlWarningText(choiceText, parser.helpText()), QMessageBox::Ok);
+            box.exec();
+        } else {
+            storeSetting(QStringLiteral("main/opengl"), choice.storedValue);
+            qCDebug(lcCore).noquote() << choice.logLine;
+        }
+        syncSettings();
+    }
+
+    // 5. Preferences, 6. logging.
+    c->loadSettings();
+    setupLogging(c->dataPath());
+    qCInfo(lcCore) << "Starting the application";
+    qCInfo(lcCore) << "args" << app.arguments();
+    qCInfo(lcCore).noquote() << "app version: " + versionText;
+
+    // 7. Single instance.
+    c->localClient = new localNetworkClient(QStringLiteral("ravu"), &app);
+    if (c->localClient->serverRunning()) {
+        c->localClient->sendMessage(QStringLiteral("log arguments: ") + app.arguments().join(QLatin1Char(' ')), false);
+        qCDebug(lcCore) << "Application is running - terminating";
+        if (!number.isEmpty())
+            c->localClient->sendMessage(
+                QStringLiteral("call ") + QString::fromLatin1(cleanNumber(number, true, false)), true);
+        else
+            c->localClient->sendMessage(QStringLiteral("popup"), true);
+        c->processEventsFor(3000);
+        return 0;
+    }
+
+    // 8. First start.
+    if (!number.isEmpty() && c->pendingCallNumber.isEmpty())
+        c->pendingCallNumber = QString::fromUtf8(percentDecode(number));
+    qCDebug(lcCore) << "your language name:" << QLocale::languageToString(QLocale::system().language());
+    c->localServer = new localNetworkServer(QStringLiteral("ravu"), &app);
+
+    // 9. Translations.
+    qCDebug(lcCore) << "Setting up translation";
+    QString language = readSetting(QStringLiteral("main/language"), QString()).toString();
+    if (language.isEmpty())
+        language = QLocale::languageToString(QLocale::system().language());
+    qCDebug(lcCore) << "Setting language:" << language;
+    storeSetting(QStringLiteral("main/language"), language);
+    QTranslator mainTranslator;
+    QTranslator brandTranslator;
+    if (mainTranslator.load(QStringLiteral(":/languages/languages/") + language + QStringLiteral(".qm"))) {
+        app.installTranslator(&mainTranslator);
+        qCDebug(lcCore) << "Translation active with:" << language;
+    } else {
+        qCDebug(lcCore) << "Skipping main translator";
+    }
+    if (brandTranslator.load(QStringLiteral(":/languages/languages/") + QString::fromLatin1(kBrandFolder) +
+                             QLatin1Char('/') + language + QStringLiteral(".qm"))) {
+        app.installTranslator(&brandTranslator);
+        qCDebug(lcCore) << "Branding translation active with:" << language;
+    } else {
+        qCDebug(lcCore) << "Skipping branding translator";
+    }
+    const auto brandUrl = [&brandTranslator](const char* key) {
+        const QString text = brandTranslator.translate("BRANDING", key);
+        return (text.isEmpty() || text == QLatin1String(key)) ? QString() : text;
+    };
+    c->administrationUrl = brandUrl("$ADMINISTRATION_URL");
+    c->manualsUrl = brandUrl("$MANUALS_URL");
+    c->supportUrl = brandUrl("$SUPPORT_URL");
+
+    // 10. Screens and TLS.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const QVariantList geometries = screenGeometries(screens);
+    if (!QSslSocket::supportsSsl())
+        qCritical() << "SSL is not supported";
+
+    // 11. Event filter and QML types.
+    auto* eventFilter = new filter(&app);
+    app.installEventFilter(eventFilter);
+    qmlRegisterType<FileIO>("yod.components", 1, 0, "FileIO");
+    qmlRegisterType<YODWindow>("yod.components", 1, 0, "YODWindow");
+    qmlRegisterType<callsTabView>("yod.components", 1, 0, "CallsTabViewModel");
+    qmlRegisterType<roomsTabView>("yod.components", 1, 0, "RoomsTabViewModel");
+    qmlRegisterType<PJVideoOutput>("yod.components", 1, 0, "PJVideoOutput");
+    qmlRegisterType<clipboard>("yod.components", 1, 0, "Clipboard");
+    qmlRegisterUncreatableType<YODTypes>("yod.types", 1, 0, "YODTypes", QString());
+    qmlRegisterRevision<QWindow, 2>("yod.components", 1, 0);
+    qmlRegisterRevision<QQuickWindow, 2>("yod.components", 1, 0);
+
+    // 12. Engine, style, network access.
+    qCDebug(lcCore) << "Setting up engine, API host:" << QStringLiteral("(deployment)");
+    QQmlApplicationEngine engine;
+    c->setEngine(&engine);
+    const QString stylePath = QStringLiteral("qrc:///ui/") + QString::fromLatin1(kBrandFolder) + QStringLiteral("/Style.qml");
+    QQmlComponent styleComponent(&engine, QUrl(stylePath));
+    QObject* styleObject = styleComponent.create();
+    if (styleObject)
+        styleObject->setParent(&engine);
+    if (!styleObject)
+        qCWarning(lcCore) << "Style failed:" << styleComponent.errorString();
+    engine.rootContext()->setContextProperty(QStringLiteral("styleObject"), styleObject);
+    static accessFactory factory;
+    engine.setNetworkAccessManagerFactory(&factory);
+    engine.networkAccessManager();
+    accessManager* network = accessManager::instance();
+
+    // 13. Event channel and native events.
+    qCDebug(lcCore) << "Setting up websocket";
+    c->websocket = new websocket(&engine);
+    nativeEvents* events = nativeEvents::instance();
+
+    // 14. Default scale.
+    if (!screens.isEmpty()) {
+        QScreen* first = screens.first();
+        const bool portrait = first->orientation() == Qt::PortraitOrientation ||
+                              first->orientation() == Qt::InvertedPortraitOrientation;
+        c->setDefaultScale(defaultScale(first->geometry().size(), portrait));
+    }
+
+    // 15. Context properties.
+    QQmlContext* context = engine.rootContext();
+    context->setContextProperty(QStringLiteral("screenRect"),
+                                screens.isEmpty() ? QRect() : screens.first()->availableGeometry());
+    context->setContextProperty(QStringLiteral("primaryScreenRect"),
+                                QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                                 : QRect());
+    context->setContextProperty(QStringLiteral("screens"), geometries);
+    context->setContextProperty(QStringLiteral("global"), c);
+    context->setContextProperty(QStringLiteral("network"), network);
+    context->setContextProperty(QStringLiteral("eventFilter"), eventFilter);
+    context->setContextProperty(QStringLiteral("events"), events);
+    context->setContextProperty(QStringLiteral("appVersion"), versionText);
+    context->setContextProperty(QStringLiteral("BRANDING"), QString::fromLatin1(kBrandFolder));
+    context->setContextProperty(QStringLiteral("APP_NAME"), QString::fromLatin1(kApplicationName));
+    context->setContextProperty(QStringLiteral("APP_VERSION"), QString::fromLatin1(kVersion));
+    context->setContextProperty(QStringLiteral("APP_BRANCH"), QString::fromLatin1(kBranch));
+    context->setContextProperty(QStringLiteral("ADMINISTRATION_URL"), c->administrationUrl);
+    context->setContextProperty(QStringLiteral("MANUALS_URL"), c->manualsUrl);
+    context->setContextProperty(QStringLiteral("SUPPORT_URL"), c->supportUrl);
+    context->setContextProperty(QStringLiteral("extAppVersion"),
+                                QStringLiteral("%1 v%2").arg(QString::fromLatin1(kApplicationName),
+                                                             QString::fromLatin1(kVersion)));
+    context->setContextProperty(QStringLiteral("sip"), sipProxy::instance());
+
+    // 16. The QML shell.
+    engine.load(QUrl(QStringLiteral("qrc:///ui/main.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        qCCritical(lcCore) << "The main window could not be loaded";
+        return 1;
+    }
+    QObject* root = engine.rootObjects().first();
+
+    // 17. Proxy.
+    if (c->proxyDefaults())
+        network->setDefaultNetworkProxy();
+    else
+        network->setNetworkProxy(c->proxyHost(), c->proxyPort(), c->proxyLogin(), c->proxyPassword());
+
+    // 18. Post-sign-in controller.
+    mainWindow controller(root);
+    events->setWindow(qobject_cast<QWindow*>(root));
+
+    // 19. Headset drivers.
+    qCDebug(lcJabra) << "Setting up";
+    if (c->useJabraImplementation())
+        c->jabra = jabraService::instance();
+    if (c->usePlantronicsImplementation())
+        c->plantronics = new plantronicsService(root);
+    if (c->useSennheiserImplementation())
+        c->headsetApi->addImplementation(new SennheiserImplementation);
+
+    // 20. Event loop.
+    const int result = app.exec();
+    c->setEngine(nullptr);
+    c->websocket = nullptr;
+    c->plantronics = nullptr;
+    return result;
+}

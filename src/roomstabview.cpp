@@ -1,0 +1,5 @@
+#include "roomstabview.h"
+
+#include "models/roomtab.h"
+
+roomsTabView::roomsTabView(QObject* parent) : listModel(new roomTab, parent) {}

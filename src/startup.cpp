@@ -1,0 +1,87 @@
+#include "startup.h"
+
+#include "functions.h"
+#include "logcategories.h"
+#include "logger.h"
+
+namespace startup {
+
+const char* const kApplicationName = "Talvora";
+const char* const kVersion = "1.3.1";
+const char* const kBuildNumber = "4568";
+const char* const kBranch = "stable";
+const char* const kBrandFolder = "marovel";
+const char* const kOrganisationDomain = "marovel.example";
+
+QString applicationVersionText(const QString& version, const QString& build)
+{
+    if (version.left(4) == QLatin1String("1.1."))
+        return QStringLiteral("%2 %3").arg(version, build);
+    return QStringLiteral("%2 %3 %4").arg(version, build, version);
+}
+
+QString numberFromCommandLine(const QString& callOption, const QStringList& arguments)
+{
+    if (!callOption.isEmpty())
+        return callOption;
+    if (arguments.size() != 2)
+        return QString();
+    const QString argument = arguments.at(1);
+    if (argument.left(4) == QLatin1String("tel:"))
+        return QString::fromUtf8(percentDecode(argument.mid(4)));
+    if (argument.left(7) == QLatin1String("callto:"))
+        return QString::fromUtf8(percentDecode(argument.mid(7)));
+    return argument;
+}
+
+OpenGlChoice openGlChoice(const QString& choice)
+{
+    OpenGlChoice result;
+    if (choice.isEmpty())
+        return result;
+    const QString lower = choice.toLower();
+    if (lower == QLatin1String("system")) {
+        result = {OpenGl::Desktop, true, QString(), QStringLiteral("OpenGL system")};
+    } else if (lower == QLatin1String("angle")) {
+        result = {OpenGl::Es, true, choice, QStringLiteral("OpenGL angle")};
+    } else if (lower == QLatin1String("soft")) {
+        result = {OpenGl::Software, true, choice, QStringLiteral("OpenGL soft")};
+    } else {
+        result.kind = OpenGl::Invalid;
+    }
+    return result;
+}
+
+QString openGlWarningText(const QString& choice, const QString& helpText)
+{
+    return QStringLiteral("<html><head/><body><h2>Not valid option for opengl: ") + choice +
+           QStringLiteral("</h2><pre>") + helpText + QStringLiteral("</pre></body></html>");
+}
+
+double defaultScale(const QSize& screen, bool portrait)
+{
+    const double refWidth = portrait ? 1080.0 : 1920.0;
+    const double refHeight = portrait ? 1920.0 : 1080.0;
+    return qMin(screen.width() / refWidth, screen.height() / refHeight);
+}
+
+void setupLogging(const QString& dataPath)
+{
+    using namespace ravulog;
+    Logger* logger = Logger::globalInstance();
+    auto* console = new ConsoleAppender;
+    console->setFormat(QStringLiteral(
+        "[%{time}{HH:mm:ss} %{TypeOne}] [%{category}] [%{file}:%{line}] [%{function}] - %{message}\n"));
+    auto* file = new RollingFileAppender(dataPath + QStringLiteral("/yod.log"));
+    file->setFormat(QStringLiteral(
+        "[%{time}{yyyyMMdd HH:mm:ss}] [%{TypeOne}] [%{category}] [%{file}:%{line}] - %{message}\n"));
+    file->setDetailsLevel(Level::Trace);
+    file->setLogFilesLimit(5);
+    logger->registerAppender(console);
+    logger->registerAppender(file);
+    for (const char* category : kLogCategories)
+        logger->logToGlobalInstance(QString::fromLatin1(category), true);
+    logger->installMessageHandler();
+}
+
+}  // namespace startup

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// Pieces of start-up that need no running program, kept apart so that they
+// can be checked on their own.
+namespace startup {
+
+extern const char* const kApplicationName;  // "Talvora"
+extern const char* const kVersion;          // "1.3.1"
+extern const char* const kBuildNumber;      // "4568"
+extern const char* const kBranch;           // "stable"
+extern const char* const kBrandFolder;      // "marovel"
+extern const char* const kOrganisationDomain;
+
+QString applicationVersionText(const QString& version, const QString& build);
+
+// The number to call from the "call" option or a single argument, with a
+// "tel:" or "callto:" prefix cut and the rest percent-decoded.
+QString numberFromCommandLine(const QString& callOption, const QStringList& arguments);
+
+enum class OpenGl { None, Desktop, Es, Software, Invalid };
+struct OpenGlChoice {
+    OpenGl kind = OpenGl::None;
+    bool store = false;      // whether "main/opengl" is written
+    QString storedValue;     // what is written
+    QString logLine;
+};
+OpenGlChoice openGlChoice(const QString& choice);
+QString openGlWarningText(const QString& choice, const QString& helpText);
+
+double defaultScale(const QSize& screen, bool portrait);
+
+// Sets up the logger: console and daily rolling yod.log in the data directory.
+void setupLogging(const QString& dataPath);
+
+}  // namespace startup
+
+int qMain(int argc, char** argv);

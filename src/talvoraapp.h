@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QApplication>
+
+class talvoraApp : public QApplication {
+    Q_OBJECT
+public:
+    talvoraApp(int& argc, char** argv);
+};

@@ -1,0 +1,5 @@
+import QtQuick 2.10
+
+QtObject {
+    property int currentTheme: 0
+}

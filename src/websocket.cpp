@@ -1,0 +1,3 @@
+#include "websocket.h"
+
+websocket::websocket(QObject* parent) : QObject(parent) {}

@@ -1,0 +1,3 @@
+#include "yodwindow.h"
+
+YODWindow::YODWindow(QWindow* parent) : QQuickWindow(parent) {}
