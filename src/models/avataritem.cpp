@@ -1,18 +1,38 @@
 #include "avataritem.h"
 
+#include "rowfield.h"
+
 avatarItem::avatarItem(QObject* parent) : listItem(parent) {}
 
-QString avatarItem::id() const
+QVariant avatarItem::data(int role) const
 {
-    return m_id;
-}
-
-QVariant avatarItem::data(int) const
-{
-    return QVariant();
+    switch (role) {
+    case IdRole: return m_id;
+    case ActiveRole: return m_active;
+    case PathRole: return m_path;
+    default: return QVariant();
+    }
 }
 
 QHash<int, QByteArray> avatarItem::roleNames() const
 {
-    return {};
+    return {{IdRole, "yod_id"}, {ActiveRole, "yod_active"}, {PathRole, "yod_path"}};
+}
+
+void avatarItem::setId(const QString& value)
+{
+    if (changeField(m_id, value))
+        emit dataChanged();
+}
+
+void avatarItem::setPath(const QString& value)
+{
+    if (changeField(m_path, value))
+        emit dataChanged();
+}
+
+void avatarItem::setActive(bool value)
+{
+    if (changeField(m_active, value))
+        emit dataChanged();
 }

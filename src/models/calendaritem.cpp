@@ -1,18 +1,31 @@
 #include "calendaritem.h"
 
+#include "rowfield.h"
+
 calendarItem::calendarItem(QObject* parent) : listItem(parent) {}
 
-QString calendarItem::id() const
+QVariant calendarItem::data(int role) const
 {
-    return m_id;
-}
-
-QVariant calendarItem::data(int) const
-{
-    return QVariant();
+    switch (role) {
+    case IdentifierRole: return m_identifier;
+    case OriginRole: return m_origin;
+    default: return QVariant();
+    }
 }
 
 QHash<int, QByteArray> calendarItem::roleNames() const
 {
-    return {};
+    return {{IdentifierRole, "identifier"}, {OriginRole, "origin"}};
+}
+
+void calendarItem::setIdentifier(const QString& value)
+{
+    if (changeField(m_identifier, value))
+        emit dataChanged();
+}
+
+void calendarItem::setOrigin(const QString& value)
+{
+    if (changeField(m_origin, value))
+        emit dataChanged();
 }

@@ -1,18 +1,59 @@
 #include "callmodeitem.h"
 
+#include "rowfield.h"
+
 callModeItem::callModeItem(QObject* parent) : listItem(parent) {}
 
-QString callModeItem::id() const
+callModeItem::callModeItem(const QString& identifier, const QString& name, const QString& label, QObject* parent)
+    : listItem(parent), m_identifier(identifier), m_name(name), m_label(label)
 {
-    return m_id;
 }
 
-QVariant callModeItem::data(int) const
+QVariant callModeItem::data(int role) const
 {
-    return QVariant();
+    switch (role) {
+    case IdentifierRole: return m_identifier;
+    case NameRole:
+    case AccountNameRole: return m_name;
+    case StatusRole: return m_status;
+    case LabelRole: return m_label;
+    case DeviceTypeRole: return m_deviceType;
+    default: return QVariant();
+    }
 }
 
 QHash<int, QByteArray> callModeItem::roleNames() const
 {
-    return {};
+    return {{IdentifierRole, "identifier"}, {NameRole, "name"},   {AccountNameRole, "accountName"},
+            {StatusRole, "status"},         {LabelRole, "label"}, {DeviceTypeRole, "deviceType"}};
+}
+
+void callModeItem::setId(const QString& value)
+{
+    if (changeField(m_identifier, value))
+        emit dataChanged();
+}
+
+void callModeItem::setName(const QString& value)
+{
+    if (changeField(m_name, value))
+        emit dataChanged();
+}
+
+void callModeItem::setLabel(const QString& value)
+{
+    if (changeField(m_label, value))
+        emit dataChanged();
+}
+
+void callModeItem::setStatus(int value)
+{
+    if (changeField(m_status, value))
+        emit dataChanged();
+}
+
+void callModeItem::setDeviceType(const QString& value)
+{
+    if (changeField(m_deviceType, value))
+        emit dataChanged();
 }

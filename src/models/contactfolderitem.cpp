@@ -1,18 +1,66 @@
 #include "contactfolderitem.h"
 
+#include "rowfield.h"
+
 contactFolderItem::contactFolderItem(QObject* parent) : listItem(parent) {}
 
-QString contactFolderItem::id() const
-{
-    return m_id;
-}
+contactFolderItem::contactFolderItem(const QString& folderId, QObject* parent) : listItem(parent), m_id(folderId) {}
 
-QVariant contactFolderItem::data(int) const
+QVariant contactFolderItem::data(int role) const
 {
-    return QVariant();
+    switch (role) {
+    case IdRole: return m_id;
+    case NameRole: return m_name;
+    case HighlightedRole: return m_highlighted;
+    case ExpandedRole: return m_expanded;
+    case GroupTypeRole: return m_groupType;
+    case EmptyRole: return m_empty;
+    default: return QVariant();
+    }
 }
 
 QHash<int, QByteArray> contactFolderItem::roleNames() const
 {
-    return {};
+    return {{IdRole, "yod_id"},
+            {NameRole, "yod_name"},
+            {HighlightedRole, "yod_highlighted"},
+            {ExpandedRole, "yod_expanded"},
+            {GroupTypeRole, "yod_groupType"},
+            {EmptyRole, "yod_empty"}};
+}
+
+void contactFolderItem::setId(const QString& value)
+{
+    if (changeField(m_id, value))
+        emit dataChanged();
+}
+
+void contactFolderItem::setName(const QString& value)
+{
+    if (changeField(m_name, value))
+        emit dataChanged();
+}
+
+void contactFolderItem::setExpanded(bool value)
+{
+    if (changeField(m_expanded, value))
+        emit dataChanged();
+}
+
+void contactFolderItem::setHighlighted(bool value)
+{
+    if (changeField(m_highlighted, value))
+        emit dataChanged();
+}
+
+void contactFolderItem::setEmpty(bool value)
+{
+    if (changeField(m_empty, value))
+        emit dataChanged();
+}
+
+void contactFolderItem::setGroupType(int value)
+{
+    if (changeField(m_groupType, value))
+        emit dataChanged();
 }

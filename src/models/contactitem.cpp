@@ -1,18 +1,446 @@
 #include "contactitem.h"
 
-contactItem::contactItem(QObject* parent) : listItem(parent) {}
+#include "contactfolderitem.h"
+#include "fielditem.h"
+#include "rowfield.h"
+#include "scheduleitem.h"
 
-QString contactItem::id() const
+namespace {
+QVariant modelValue(listModel* model)
 {
-    return m_id;
+    return QVariant::fromValue(static_cast<QObject*>(model));
 }
 
-QVariant contactItem::data(int) const
+void addOrUpdateField(listModel* model, const QString& id, const QString& field, const QString& type,
+                      const QString& label, const QString& createId)
 {
-    return QVariant();
+    fieldItem* row = id.isEmpty() ? nullptr : static_cast<fieldItem*>(model->find(id));
+    const bool isNew = !row;
+    if (isNew)
+        row = new fieldItem(model);
+    // Every setter notifies, so an existing row is refreshed in any case.
+    row->setIdentifier(id);
+    row->setField(field);
+    row->setType(type);
+    row->setLabel(label);
+    row->setCreateId(createId);
+    if (isNew)
+        model->appendRow(row);
+}
+
+void updateFieldValue(listModel* model, const QString& id, const QString& value)
+{
+    if (auto* row = static_cast<fieldItem*>(model->find(id)))
+        row->setField(value);
+}
+
+bool anyFieldContains(const listModel* model, const QString& word)
+{
+    for (listItem* item : model->rows())
+        if (item && static_cast<fieldItem*>(item)->field().contains(word, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+} // namespace
+
+contactItem::contactItem(QObject* parent) : contactItem(QString(), parent) {}
+
+contactItem::contactItem(const QString& identifier, QObject* parent) : listItem(parent), m_identifier(identifier)
+{
+    m_folders = new listModel(new contactFolderItem, this);
+    m_phoneNumbers = new listModel(new fieldItem, this);
+    m_emails = new listModel(new fieldItem, this);
+    m_tags = new listModel(new fieldItem, this);
+    m_customFields = new listModel(new fieldItem, this);
+    m_socials = new listModel(new fieldItem, this);
+    m_events = new listModel(new scheduleItem, this);
+}
+
+QVariant contactItem::data(int role) const
+{
+    switch (role) {
+    case IdentifierRole: return m_identifier;
+    case ContactIdRole: return m_contactId;
+    case ContactNameRole: return m_contactName;
+    case ContactSurnameRole: return m_contactSurname;
+    case ContactAvatarRole: return m_contactAvatar;
+    case ContactAvatarIdRole: return m_contactAvatarId;
+    case UserStatusRole: return m_userStatus;
+    case TextNoteRole: return m_textNote;
+    case PhoneNumbersRole: return modelValue(m_phoneNumbers);
+    case EmailsRole: return modelValue(m_emails);
+    case FolderNameRole: return m_folderName;
+    case FolderIdRole: return m_folderId;
+    case FolderExpandedRole: return m_folderExpanded;
+    case GroupTypeRole: return m_groupType;
+    case FavouriteLevelRole: return m_favouriteLevel;
+    case IsGroupRole: return m_isGroup;
+    case ExtensionNumberRole: return m_extensionNumber;
+    case CustomFieldsRole: return modelValue(m_customFields);
+    case OwnerIdRole: return m_ownerId;
+    case CreatorIdRole: return m_creatorId;
+    case WaitForIdleRole: return m_waitForIdle;
+    case CallingEnableRole: return m_callingEnable;
+    case ActiveProfileTypeRole: return m_activeProfileType;
+    case ActiveProfileNameRole: return m_activeProfileName;
+    case OriginRoleRole: return m_originRole;
+    case FoldersRole: return modelValue(m_folders);
+    case ActiveEventIdRole: return m_activeEventId;
+    case ActiveEventIconRole: return m_activeEventIcon;
+    case ActiveEventColorRole: return m_activeEventColor;
+    case ActiveEventNameRole: return m_activeEventName;
+    case ActiveEventEndTimeRole: return m_activeEventEndTime;
+    case NextEventIdRole: return m_nextEventId;
+    case NextEventIconRole: return m_nextEventIcon;
+    case NextEventColorRole: return m_nextEventColor;
+    case NextEventNameRole: return m_nextEventName;
+    case NextEventStartTimeRole: return m_nextEventStartTime;
+    default: return QVariant();
+    }
 }
 
 QHash<int, QByteArray> contactItem::roleNames() const
 {
-    return {};
+    return {
+        {IdentifierRole, "identifier"},
+        {ContactIdRole, "contactId"},
+        {ContactNameRole, "contactName"},
+        {ContactSurnameRole, "contactSurname"},
+        {ContactAvatarRole, "contactAvatar"},
+        {ContactAvatarIdRole, "contactAvatarId"},
+        {UserStatusRole, "userStatus"},
+        {TextNoteRole, "textNote"},
+        {PhoneNumbersRole, "phoneNumbers"},
+        {EmailsRole, "emails"},
+        {FolderNameRole, "folderName"},
+        {FolderIdRole, "folderId"},
+        {FolderExpandedRole, "folderExpanded"},
+        {GroupTypeRole, "groupType"},
+        {FavouriteLevelRole, "favouriteLevel"},
+        {IsGroupRole, "isGroup"},
+        {ExtensionNumberRole, "extensionNumber"},
+        {CustomFieldsRole, "customFields"},
+        {OwnerIdRole, "ownerId"},
+        {CreatorIdRole, "creatorId"},
+        {WaitForIdleRole, "waitForIdle"},
+        {CallingEnableRole, "callingEnable"},
+        {ActiveProfileTypeRole, "activeProfileType"},
+        {ActiveProfileNameRole, "activeProfileName"},
+        {OriginRoleRole, "originRole"},
+        {FoldersRole, "folders"},
+        {ActiveEventIdRole, "activeEventId"},
+        {ActiveEventIconRole, "activeEventIcon"},
+        {ActiveEventColorRole, "activeEventColor"},
+        {ActiveEventNameRole, "activeEventName"},
+        {ActiveEventEndTimeRole, "activeEventEndTime"},
+        {NextEventIdRole, "nextEventId"},
+        {NextEventIconRole, "nextEventIcon"},
+        {NextEventColorRole, "nextEventColor"},
+        {NextEventNameRole, "nextEventName"},
+        {NextEventStartTimeRole, "nextEventStartTime"},
+    };
+}
+
+void contactItem::setField(QString& field, const QString& value)
+{
+    if (changeField(field, value))
+        emit dataChanged();
+}
+
+void contactItem::setField(int& field, int value)
+{
+    if (changeField(field, value))
+        emit dataChanged();
+}
+
+void contactItem::setField(bool& field, bool value)
+{
+    if (changeField(field, value))
+        emit dataChanged();
+}
+
+void contactItem::setField(QDateTime& field, const QDateTime& value)
+{
+    if (changeField(field, value))
+        emit dataChanged();
+}
+
+void contactItem::setContactId(const QString& value)
+{
+    m_contactId = value;
+}
+
+void contactItem::setGroupType(int value)
+{
+    m_groupType = value;
+}
+
+void contactItem::setOwnerId(const QString& value)
+{
+    setField(m_ownerId, value);
+}
+
+void contactItem::setCreatorId(const QString& value)
+{
+    setField(m_creatorId, value);
+}
+
+void contactItem::setContactName(const QString& value)
+{
+    setField(m_contactName, value);
+}
+
+void contactItem::setContactSurname(const QString& value)
+{
+    setField(m_contactSurname, value);
+}
+
+void contactItem::setTextNote(const QString& value)
+{
+    setField(m_textNote, value);
+}
+
+void contactItem::setExtensionNumber(const QString& value)
+{
+    setField(m_extensionNumber, value);
+}
+
+void contactItem::setContactAvatar(const QString& value)
+{
+    setField(m_contactAvatar, value);
+}
+
+void contactItem::setContactAvatarId(const QString& value)
+{
+    setField(m_contactAvatarId, value);
+}
+
+void contactItem::setActiveProfileName(const QString& value)
+{
+    setField(m_activeProfileName, value);
+}
+
+void contactItem::setOriginRole(const QString& value)
+{
+    setField(m_originRole, value);
+}
+
+void contactItem::setUserStatus(int value)
+{
+    setField(m_userStatus, value);
+}
+
+void contactItem::setActiveProfileType(int value)
+{
+    setField(m_activeProfileType, value);
+}
+
+void contactItem::setActiveProfileTypeName(const QString& typeName)
+{
+    int type = 0;
+    if (typeName == QLatin1String("calendar"))
+        type = 2;
+    else if (typeName == QLatin1String("forced"))
+        type = 1;
+    setActiveProfileType(type);
+}
+
+void contactItem::setFavouriteLevel(int value)
+{
+    setField(m_favouriteLevel, value);
+}
+
+void contactItem::setWaitForIdle(bool value)
+{
+    setField(m_waitForIdle, value);
+}
+
+void contactItem::setCallingEnable(bool value)
+{
+    setField(m_callingEnable, value);
+}
+
+void contactItem::setFolderExpanded(bool value)
+{
+    setField(m_folderExpanded, value);
+}
+
+void contactItem::setFolderId(const QString& value)
+{
+    setField(m_folderId, value);
+}
+
+void contactItem::setActiveEventId(const QString& value)
+{
+    setField(m_activeEventId, value);
+}
+
+void contactItem::setActiveEventIcon(const QString& value)
+{
+    setField(m_activeEventIcon, value);
+}
+
+void contactItem::setActiveEventColor(const QString& value)
+{
+    setField(m_activeEventColor, value);
+}
+
+void contactItem::setActiveEventName(const QString& value)
+{
+    setField(m_activeEventName, value);
+}
+
+void contactItem::setActiveEventEndTime(const QDateTime& value)
+{
+    setField(m_activeEventEndTime, value);
+}
+
+void contactItem::setNextEventId(const QString& value)
+{
+    setField(m_nextEventId, value);
+}
+
+void contactItem::setNextEventIcon(const QString& value)
+{
+    setField(m_nextEventIcon, value);
+}
+
+void contactItem::setNextEventColor(const QString& value)
+{
+    setField(m_nextEventColor, value);
+}
+
+void contactItem::setNextEventName(const QString& value)
+{
+    setField(m_nextEventName, value);
+}
+
+void contactItem::setNextEventStartTime(const QDateTime& value)
+{
+    setField(m_nextEventStartTime, value);
+}
+
+void contactItem::setFolder(const QString& folderId, const QString& folderName)
+{
+    m_folderName = folderName;
+    m_folderId = folderId;
+    m_isGroup = true;
+    emit dataChanged();
+}
+
+void contactItem::addFolder(const QString& folderId)
+{
+    m_folders->appendRow(new contactFolderItem(folderId, m_folders));
+}
+
+bool contactItem::removeFolder(const QString& folderId)
+{
+    return m_folders->removeItem(folderId, true);
+}
+
+bool contactItem::hasFolder(const QString& folderId) const
+{
+    return m_folders->find(folderId) != nullptr;
+}
+
+void contactItem::addPhoneNumber(const QString& id, const QString& field, const QString& type, const QString& label,
+                                 const QString& createId)
+{
+    addOrUpdateField(m_phoneNumbers, id, field, type, label, createId);
+}
+
+void contactItem::addEmail(const QString& id, const QString& field, const QString& type, const QString& label,
+                           const QString& createId)
+{
+    addOrUpdateField(m_emails, id, field, type, label, createId);
+}
+
+void contactItem::addTag(const QString& id, const QString& field, const QString& type, const QString& label,
+                         const QString& createId)
+{
+    addOrUpdateField(m_tags, id, field, type, label, createId);
+}
+
+void contactItem::addCustomField(const QString& id, const QString& field, const QString& type, const QString& label,
+                                 const QString& createId)
+{
+    addOrUpdateField(m_customFields, id, field, type, label, createId);
+}
+
+void contactItem::addSocial(const QString& id, const QString& field, const QString& type, const QString& label,
+                            const QString& createId)
+{
+    addOrUpdateField(m_socials, id, field, type, label, createId);
+}
+
+void contactItem::updatePhoneNumber(const QString& id, const QString& value)
+{
+    updateFieldValue(m_phoneNumbers, id, value);
+}
+
+void contactItem::updateEmail(const QString& id, const QString& value)
+{
+    updateFieldValue(m_emails, id, value);
+}
+
+void contactItem::updateTag(const QString& id, const QString& value)
+{
+    updateFieldValue(m_tags, id, value);
+}
+
+void contactItem::updateCustomField(const QString& id, const QString& value)
+{
+    updateFieldValue(m_customFields, id, value);
+}
+
+void contactItem::updateSocial(const QString& id, const QString& value)
+{
+    updateFieldValue(m_socials, id, value);
+}
+
+bool contactItem::removePhoneNumber(const QString& id)
+{
+    return m_phoneNumbers->removeItem(id, true);
+}
+
+bool contactItem::removeEmail(const QString& id)
+{
+    return m_emails->removeItem(id, true);
+}
+
+bool contactItem::removeTag(const QString& id)
+{
+    return m_tags->removeItem(id, true);
+}
+
+bool contactItem::removeCustomField(const QString& id)
+{
+    return m_customFields->removeItem(id, true);
+}
+
+bool contactItem::removeSocial(const QString& id)
+{
+    return m_socials->removeItem(id, true);
+}
+
+void contactItem::clearFields()
+{
+    m_phoneNumbers->clear(true);
+    m_emails->clear(true);
+    m_tags->clear(true);
+    m_socials->clear(true);
+    m_customFields->clear(true);
+}
+
+bool contactItem::matches(const QString& word) const
+{
+    if (word.isEmpty())
+        return true;
+    for (const QString* value : {&m_contactName, &m_contactSurname, &m_extensionNumber, &m_textNote})
+        if (value->contains(word, Qt::CaseInsensitive))
+            return true;
+    for (const listModel* model : {m_tags, m_phoneNumbers, m_emails, m_customFields})
+        if (anyFieldContains(model, word))
+            return true;
+    return false;
 }

@@ -2,15 +2,218 @@
 
 #include "listmodel.h"
 
-class contactItem : public listItem {
-    Q_OBJECT
-public:
-    explicit contactItem(QObject* parent = nullptr);
+#include <QDateTime>
 
-    QString id() const override;
+class listModel;
+
+// One user, one contact, or one folder header row of the contact list. A
+// user's key is the service id plus "_user", a contact's the service id plus
+// "_contact"; a folder header has an empty key. It keeps the meta-object of
+// its base, so cast to it with static_cast or dynamic_cast.
+class contactItem : public listItem {
+public:
+    enum Roles {
+        IdentifierRole = 257,
+        ContactIdRole,
+        ContactNameRole,
+        ContactSurnameRole,
+        ContactAvatarRole,
+        ContactAvatarIdRole,
+        UserStatusRole,
+        TextNoteRole,
+        PhoneNumbersRole,
+        EmailsRole,
+        FolderNameRole,
+        FolderIdRole,
+        FolderExpandedRole,
+        GroupTypeRole,
+        FavouriteLevelRole,
+        IsGroupRole,
+        ExtensionNumberRole,
+        CustomFieldsRole,
+        OwnerIdRole,
+        CreatorIdRole,
+        WaitForIdleRole,
+        CallingEnableRole,
+        ActiveProfileTypeRole,
+        ActiveProfileNameRole,
+        OriginRoleRole,
+        FoldersRole,
+        ActiveEventIdRole,
+        ActiveEventIconRole,
+        ActiveEventColorRole,
+        ActiveEventNameRole,
+        ActiveEventEndTimeRole,
+        NextEventIdRole,
+        NextEventIconRole,
+        NextEventColorRole,
+        NextEventNameRole,
+        NextEventStartTimeRole
+    };
+
+    explicit contactItem(QObject* parent = nullptr);
+    explicit contactItem(const QString& identifier, QObject* parent = nullptr);
+
+    QString id() const override { return m_identifier; }
     QVariant data(int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    QString contactId() const { return m_contactId; }
+    QString ownerId() const { return m_ownerId; }
+    QString creatorId() const { return m_creatorId; }
+    QString contactName() const { return m_contactName; }
+    QString contactSurname() const { return m_contactSurname; }
+    QString textNote() const { return m_textNote; }
+    QString extensionNumber() const { return m_extensionNumber; }
+    QString contactAvatar() const { return m_contactAvatar; }
+    QString contactAvatarId() const { return m_contactAvatarId; }
+    QString folderName() const { return m_folderName; }
+    QString folderId() const { return m_folderId; }
+    QString activeProfileName() const { return m_activeProfileName; }
+    QString origin() const { return m_originRole; }
+    int userStatus() const { return m_userStatus; }
+    int groupType() const { return m_groupType; }
+    int activeProfileType() const { return m_activeProfileType; }
+    int favouriteLevel() const { return m_favouriteLevel; }
+    bool isGroup() const { return m_isGroup; }
+    bool waitForIdle() const { return m_waitForIdle; }
+    bool callingEnable() const { return m_callingEnable; }
+    bool folderExpanded() const { return m_folderExpanded; }
+    QString activeEventId() const { return m_activeEventId; }
+    QString activeEventIcon() const { return m_activeEventIcon; }
+    QString activeEventColor() const { return m_activeEventColor; }
+    QString activeEventName() const { return m_activeEventName; }
+    QDateTime activeEventEndTime() const { return m_activeEventEndTime; }
+    QString nextEventId() const { return m_nextEventId; }
+    QString nextEventIcon() const { return m_nextEventIcon; }
+    QString nextEventColor() const { return m_nextEventColor; }
+    QString nextEventName() const { return m_nextEventName; }
+    QDateTime nextEventStartTime() const { return m_nextEventStartTime; }
+
+    listModel* foldersModel() const { return m_folders; }
+    listModel* phoneNumbersModel() const { return m_phoneNumbers; }
+    listModel* emailsModel() const { return m_emails; }
+    listModel* tagsModel() const { return m_tags; }
+    listModel* customFieldsModel() const { return m_customFields; }
+    listModel* socialsModel() const { return m_socials; }
+    // scheduleItem rows of the user.
+    listModel* eventsModel() const { return m_events; }
+
+    // Assign without a signal: they are set once by the importer.
+    void setContactId(const QString& value);
+    void setGroupType(int value);
+
+    void setOwnerId(const QString& value);
+    void setCreatorId(const QString& value);
+    void setContactName(const QString& value);
+    void setContactSurname(const QString& value);
+    void setTextNote(const QString& value);
+    void setExtensionNumber(const QString& value);
+    void setContactAvatar(const QString& value);
+    void setContactAvatarId(const QString& value);
+    void setActiveProfileName(const QString& value);
+    void setOriginRole(const QString& value);
+    void setUserStatus(int value);
+    void setActiveProfileType(int value);
+    // "calendar" gives 2, "forced" 1, anything else 0 (case-sensitive).
+    void setActiveProfileTypeName(const QString& typeName);
+    void setFavouriteLevel(int value);
+    void setWaitForIdle(bool value);
+    void setCallingEnable(bool value);
+    void setFolderExpanded(bool value);
+    void setFolderId(const QString& value);
+    void setActiveEventId(const QString& value);
+    void setActiveEventIcon(const QString& value);
+    void setActiveEventColor(const QString& value);
+    void setActiveEventName(const QString& value);
+    void setActiveEventEndTime(const QDateTime& value);
+    void setNextEventId(const QString& value);
+    void setNextEventIcon(const QString& value);
+    void setNextEventColor(const QString& value);
+    void setNextEventName(const QString& value);
+    void setNextEventStartTime(const QDateTime& value);
+
+    // Turns the row into a folder header; always notifies.
+    void setFolder(const QString& folderId, const QString& folderName);
+
+    void addFolder(const QString& folderId);
+    bool removeFolder(const QString& folderId);
+    bool hasFolder(const QString& folderId) const;
+
+    // Add a field row, or update the row that has the id already (an empty
+    // id always adds).
+    void addPhoneNumber(const QString& id, const QString& field, const QString& type, const QString& label,
+                        const QString& createId = QString());
+    void addEmail(const QString& id, const QString& field, const QString& type, const QString& label,
+                  const QString& createId = QString());
+    void addTag(const QString& id, const QString& field, const QString& type, const QString& label,
+                const QString& createId = QString());
+    void addCustomField(const QString& id, const QString& field, const QString& type, const QString& label,
+                        const QString& createId = QString());
+    void addSocial(const QString& id, const QString& field, const QString& type, const QString& label,
+                   const QString& createId = QString());
+
+    void updatePhoneNumber(const QString& id, const QString& value);
+    void updateEmail(const QString& id, const QString& value);
+    void updateTag(const QString& id, const QString& value);
+    void updateCustomField(const QString& id, const QString& value);
+    void updateSocial(const QString& id, const QString& value);
+
+    bool removePhoneNumber(const QString& id);
+    bool removeEmail(const QString& id);
+    bool removeTag(const QString& id);
+    bool removeCustomField(const QString& id);
+    bool removeSocial(const QString& id);
+
+    // Empties the five field lists, deleting their rows.
+    void clearFields();
+
+    // Search filter of the contact list.
+    bool matches(const QString& word) const;
+
 private:
-    QString m_id;
+    void setField(QString& field, const QString& value);
+    void setField(int& field, int value);
+    void setField(bool& field, bool value);
+    void setField(QDateTime& field, const QDateTime& value);
+
+    QString m_identifier;
+    QString m_contactId;
+    QString m_ownerId;
+    QString m_creatorId;
+    QString m_contactName;
+    QString m_contactSurname;
+    QString m_textNote;
+    QString m_extensionNumber;
+    QString m_contactAvatar;
+    QString m_contactAvatarId;
+    QString m_folderName;
+    QString m_folderId;
+    QString m_activeProfileName;
+    QString m_originRole;
+    listModel* m_folders = nullptr;
+    int m_userStatus = 0;
+    int m_groupType = 0;
+    int m_activeProfileType = 0;
+    int m_favouriteLevel = 0;
+    bool m_isGroup = false;
+    bool m_waitForIdle = false;
+    bool m_callingEnable = true;
+    bool m_folderExpanded = true;
+    listModel* m_phoneNumbers = nullptr;
+    listModel* m_emails = nullptr;
+    listModel* m_tags = nullptr;
+    listModel* m_customFields = nullptr;
+    listModel* m_socials = nullptr;
+    listModel* m_events = nullptr;
+    QString m_activeEventId;
+    QString m_activeEventIcon;
+    QString m_activeEventColor = QStringLiteral("transparent");
+    QString m_activeEventName;
+    QDateTime m_activeEventEndTime;
+    QString m_nextEventId;
+    QString m_nextEventIcon;
+    QString m_nextEventColor;
+    QString m_nextEventName;
+    QDateTime m_nextEventStartTime;
 };

@@ -2,10 +2,7 @@
 
 dropdownItem::dropdownItem(QObject* parent) : listItem(parent) {}
 
-dropdownItem::dropdownItem(const QString& name, QObject* parent)
-    : listItem(parent), m_name(name), m_value(name)
-{
-}
+dropdownItem::dropdownItem(const QString& name, QObject* parent) : listItem(parent), m_name(name), m_value(name) {}
 
 QVariant dropdownItem::data(int role) const
 {

@@ -2,17 +2,63 @@
 
 fieldItem::fieldItem(QObject* parent) : listItem(parent) {}
 
-QString fieldItem::id() const
+fieldItem::fieldItem(const fieldItem& other, QObject* parent)
+    : listItem(parent), m_identifier(other.m_identifier), m_field(other.m_field), m_type(other.m_type),
+      m_label(other.m_label), m_createId(other.m_createId)
 {
-    return m_id;
 }
 
-QVariant fieldItem::data(int) const
+fieldItem::fieldItem(const QString& identifier, const QString& field, const QString& type, const QString& label,
+                     QObject* parent)
+    : listItem(parent), m_identifier(identifier), m_field(field), m_type(type), m_label(label)
 {
-    return QVariant();
+}
+
+QVariant fieldItem::data(int role) const
+{
+    switch (role) {
+    case FieldRole:
+    case NameRole: return m_field;
+    case IdentifierRole: return m_identifier;
+    case TypeRole: return m_type;
+    case LabelRole: return m_label;
+    case CreateIdRole: return m_createId;
+    default: return QVariant();
+    }
 }
 
 QHash<int, QByteArray> fieldItem::roleNames() const
 {
-    return {};
+    return {{FieldRole, "field"}, {IdentifierRole, "identifier"}, {TypeRole, "type"},
+            {NameRole, "name"},   {LabelRole, "label"},           {CreateIdRole, "createId"}};
+}
+
+void fieldItem::setIdentifier(const QString& value)
+{
+    m_identifier = value;
+    emit dataChanged();
+}
+
+void fieldItem::setField(const QString& value)
+{
+    m_field = value;
+    emit dataChanged();
+}
+
+void fieldItem::setType(const QString& value)
+{
+    m_type = value;
+    emit dataChanged();
+}
+
+void fieldItem::setLabel(const QString& value)
+{
+    m_label = value;
+    emit dataChanged();
+}
+
+void fieldItem::setCreateId(const QString& value)
+{
+    m_createId = value;
+    emit dataChanged();
 }

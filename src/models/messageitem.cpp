@@ -1,18 +1,73 @@
 #include "messageitem.h"
 
-messageItem::messageItem(QObject* parent) : listItem(parent) {}
+#include "rowfield.h"
 
-QString messageItem::id() const
+namespace {
+qint64 nextRowNumber()
 {
-    return m_id;
+    static qint64 made = 0;
+    return made++;
 }
+} // namespace
 
-QVariant messageItem::data(int) const
+messageItem::messageItem(QObject* parent) : listItem(parent), m_identifier(QString::number(nextRowNumber())) {}
+
+QVariant messageItem::data(int role) const
 {
-    return QVariant();
+    switch (role) {
+    case IdentifierRole: return m_identifier;
+    case NameRole: return m_name;
+    case SurnameRole: return m_surname;
+    case ContentRole: return m_content;
+    case TimeRole: return m_time;
+    case TypeRole: return m_type;
+    default: return QVariant();
+    }
 }
 
 QHash<int, QByteArray> messageItem::roleNames() const
 {
-    return {};
+    return {{IdentifierRole, "identifier"}, {NameRole, "name"}, {SurnameRole, "surname"},
+            {ContentRole, "content"},       {TimeRole, "time"}, {TypeRole, "type"}};
+}
+
+void messageItem::setIdentifier(const QString& value)
+{
+    if (changeField(m_identifier, value))
+        emit dataChanged();
+}
+
+void messageItem::setName(const QString& value)
+{
+    if (changeField(m_name, value))
+        emit dataChanged();
+}
+
+void messageItem::setSurname(const QString& value)
+{
+    if (changeField(m_surname, value))
+        emit dataChanged();
+}
+
+void messageItem::setContent(const QString& value)
+{
+    if (changeField(m_content, value))
+        emit dataChanged();
+}
+
+void messageItem::setTime(const QString& value)
+{
+    if (changeField(m_time, value))
+        emit dataChanged();
+}
+
+void messageItem::setDate(const QDateTime& value)
+{
+    m_date = value;
+}
+
+void messageItem::setType(int value)
+{
+    if (changeField(m_type, value))
+        emit dataChanged();
 }

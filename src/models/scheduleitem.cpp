@@ -1,18 +1,168 @@
 #include "scheduleitem.h"
 
+#include "recurrence.h"
+#include "rowfield.h"
+
+#include <QDebug>
+
 scheduleItem::scheduleItem(QObject* parent) : listItem(parent) {}
 
-QString scheduleItem::id() const
+scheduleItem::scheduleItem(const scheduleItem& other, QObject* parent)
+    : listItem(parent), m_start(other.m_start), m_end(other.m_end), m_repeatEnd(other.m_repeatEnd), m_id(other.m_id),
+      m_calendarId(other.m_calendarId), m_profileId(other.m_profileId), m_color(other.m_color), m_label(other.m_label),
+      m_icon(other.m_icon), m_repeatType(other.m_repeatType), m_repeatEvery(other.m_repeatEvery),
+      m_profilePriority(other.m_profilePriority), m_profileIdIndex(other.m_profileIdIndex),
+      m_seriesStart(other.m_seriesStart), m_seriesEnd(other.m_seriesEnd), m_occurrence(other.m_occurrence)
 {
-    return m_id;
 }
 
-QVariant scheduleItem::data(int) const
+QVariant scheduleItem::data(int role) const
 {
-    return QVariant();
+    switch (role) {
+    case IdRole: return m_id;
+    case StartDateRole: return m_start;
+    case EndDateRole: return m_end;
+    case RepeatEndDateRole: return m_repeatEnd;
+    case CalendarIdRole: return m_calendarId;
+    case ProfileIdRole: return m_profileId;
+    case LabelRole: return m_label;
+    case ColorRole: return m_color;
+    case IconRole: return m_icon;
+    case RepeatTypeRole: return m_repeatType;
+    case RepeatEveryRole: return m_repeatEvery;
+    case ProfilePriorityRole: return m_profilePriority;
+    case ProfileIdIndexRole: return m_profileIdIndex;
+    default: return QVariant();
+    }
 }
 
 QHash<int, QByteArray> scheduleItem::roleNames() const
 {
-    return {};
+    return {{IdRole, "schedule_id"},
+            {StartDateRole, "schedule_startDate"},
+            {EndDateRole, "schedule_endDate"},
+            {RepeatEndDateRole, "schedule_repeatEndDate"},
+            {CalendarIdRole, "schedule_calendarId"},
+            {ProfileIdRole, "schedule_profileId"},
+            {LabelRole, "schedule_label"},
+            {ColorRole, "schedule_color"},
+            {IconRole, "schedule_icon"},
+            {RepeatTypeRole, "schedule_repeatType"},
+            {RepeatEveryRole, "schedule_repeatEvery"},
+            {ProfilePriorityRole, "schedule_profilePriority"},
+            {ProfileIdIndexRole, "schedule_profileIdIndex"}};
+}
+
+void scheduleItem::restartSeries()
+{
+    m_seriesStart = m_start;
+    m_seriesEnd = m_end;
+    m_occurrence = 0;
+}
+
+void scheduleItem::setStartDate(const QDateTime& value)
+{
+    if (!changeField(m_start, value))
+        return;
+    restartSeries();
+    emit dataChanged();
+}
+
+void scheduleItem::setEndDate(const QDateTime& value)
+{
+    if (!changeField(m_end, value))
+        return;
+    restartSeries();
+    emit dataChanged();
+}
+
+void scheduleItem::setRepeatEndDate(const QDateTime& value)
+{
+    if (changeField(m_repeatEnd, value))
+        emit dataChanged();
+}
+
+void scheduleItem::setId(const QString& value)
+{
+    if (changeField(m_id, value))
+        emit dataChanged();
+}
+
+void scheduleItem::setCalendarId(const QString& value)
+{
+    if (changeField(m_calendarId, value))
+        emit dataChanged();
+}
+
+void scheduleItem::setProfileId(const QString& value)
+{
+    if (changeField(m_profileId, value))
+        emit dataChanged();
+}
+
+void scheduleItem::setColor(const QString& value)
+{
+    if (changeField(m_color, value))
+        emit dataChanged();
+}
+
+void scheduleItem::setLabel(const QString& value)
+{
+    if (changeField(m_label, value))
+        emit dataChanged();
+}
+
+void scheduleItem::setIcon(const QString& value)
+{
+    if (changeField(m_icon, value))
+        emit dataChanged();
+}
+
+void scheduleItem::setRepeatType(const QString& value)
+{
+    if (changeField(m_repeatType, value))
+        emit dataChanged();
+}
+
+void scheduleItem::setRepeatEvery(int value)
+{
+    if (changeField(m_repeatEvery, value))
+        emit dataChanged();
+}
+
+void scheduleItem::setProfilePriority(int value)
+{
+    if (changeField(m_profilePriority, value))
+        emit dataChanged();
+}
+
+void scheduleItem::setProfileIdIndex(int value)
+{
+    if (changeField(m_profileIdIndex, value))
+        emit dataChanged();
+}
+
+bool scheduleItem::isRepeating() const
+{
+    return m_repeatType != QLatin1String("no-repeat") && m_repeatEvery > 0;
+}
+
+scheduleItem* scheduleItem::nextOccurrence() const
+{
+    if (!isRepeating())
+        return nullptr;
+    if (m_repeatType == QLatin1String("workdays")) {
+        qDebug() << "doesn't work on www yet";
+        return nullptr;
+    }
+    const occurrenceSpan span = occurrenceAt(m_seriesStart, m_seriesEnd, m_repeatType, m_repeatEvery, m_occurrence + 1);
+    if (!span.start.isValid())
+        return nullptr;
+    if (m_repeatEnd.isValid() && span.start >= m_repeatEnd)
+        return nullptr;
+    auto* next = new scheduleItem(*this, parent());
+    next->m_start = span.start;
+    next->m_end = span.end;
+    next->m_occurrence = m_occurrence + 1;
+    return next;
 }
