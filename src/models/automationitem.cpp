@@ -16,3 +16,8 @@ QHash<int, QByteArray> automationItem::roleNames() const
 {
     return {};
 }
+
+void automationItem::fromJson(const QByteArray& json)
+{
+    Q_UNUSED(json)
+}

@@ -11,6 +11,9 @@ public:
     QVariant data(int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // Fills this automation from its stored form.
+    void fromJson(const QByteArray& json);
+
 private:
     QString m_id;
 };
