@@ -355,6 +355,8 @@ private slots:
     void storedSettingsLoad_data();
     void storedSettingsLoad();
     void storedSettingsFillDeviceNamesAndAutomations();
+    void storedValuesConvert_data();
+    void storedValuesConvert();
     void storedHotkeyTexts_data();
     void storedHotkeyTexts();
     void hotkeyTextsStoredAsUtf8();
@@ -614,6 +616,35 @@ void tst_props::storedSettingsFillDeviceNamesAndAutomations()
     // Every element gives a row, whether it parses or not.
     QCOMPARE(c->automationListModel()->count(), 2);
     QCOMPARE(c->automationListModel()->getRow(0)->parent(), c->automationListModel());
+}
+
+void tst_props::storedValuesConvert_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("port above 16 bits") << QByteArray("[preferences]\nproxyPort=65541\n") << QByteArray("proxyPort")
+                                        << QVariant(5);
+    QTest::newRow("port zero") << QByteArray("[preferences]\nproxyPort=0\n") << QByteArray("proxyPort") << QVariant(0);
+    // A value of the wrong type gives what the conversion gives, not the default.
+    QTest::newRow("height not a number") << QByteArray("[main]\nqueuesHeight=tall\n") << QByteArray("queuesHeight")
+                                         << QVariant(0);
+    QTest::newRow("switch left empty") << QByteArray("[preferences]\nuseDefaultAppScale=\n")
+                                       << QByteArray("useDefaultAppScale") << QVariant(false);
+    QTest::newRow("scale not a number") << QByteArray("[preferences]\nappScale=big\n") << QByteArray("appScale")
+                                        << QVariant(0.0);
+}
+
+void tst_props::storedValuesConvert()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, name);
+    QFETCH(QVariant, expected);
+    writeSettingsFile(text);
+    reload();
+    const QMetaProperty property = propertyOf(name);
+    const QVariant actual = property.read(core::instance());
+    QVERIFY2(sameValue(property, actual, expected), qPrintable(actual.toString()));
 }
 
 void tst_props::storedHotkeyTexts_data()
