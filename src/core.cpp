@@ -3,10 +3,13 @@
 #include "functions.h"
 #include "globalshortcut.h"
 #include "headset/headsetapi.h"
+#include "hotkeytext.h"
 #include "localnetworkserver.h"
 #include "logcategories.h"
 #include "machineswitch.h"
+#include "secretstore.h"
 #include "settings.h"
+#include "startup.h"
 
 #include "models/automationitem.h"
 #include "models/avataritem.h"
@@ -27,7 +30,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <random>
 
 core* core::instance()
@@ -36,7 +42,7 @@ core* core::instance()
     return &instance;
 }
 
-core::core() : QObject(nullptr)
+core::core() : coreProperties(nullptr)
 {
     markToDialShortcut = new globalShortcut(QCoreApplication::instance());
 
@@ -104,22 +110,6 @@ void core::setForceCalleridPbxDidId(const QString& id)
     emit forceCalleridPbxDidIdChanged();
 }
 
-void core::setDefaultScale(qreal scale)
-{
-    if (m_defaultScale == scale)
-        return;
-    m_defaultScale = scale;
-    emit defaultScaleChanged();
-}
-
-void core::setCurrentChannelId(const QString& id)
-{
-    if (m_currentChannelId == id)
-        return;
-    m_currentChannelId = id;
-    emit currentChannelIdChanged();
-}
-
 contactItem* core::contactById(const QString& id) const
 {
     for (contactItem* item : m_allContacts)
@@ -145,19 +135,6 @@ void core::processEventsFor(int milliseconds)
                                         int(qMin<qint64>(100, milliseconds - timer.elapsed())));
 }
 
-void core::loadSettings()
-{
-    setProxyDefaults(readSetting(QStringLiteral("preferences/proxyDefaults"), true).toBool());
-    setProxyHost(readSetting(QStringLiteral("preferences/proxyHost"), QString()).toString());
-    setProxyPort(quint16(readSetting(QStringLiteral("preferences/proxyPort"), 1234).toUInt()));
-    setProxyLogin(readSetting(QStringLiteral("preferences/proxyLogin"), QString()).toString());
-    setUseJabraImplementation(readSetting(QStringLiteral("preferences/useJabraImplementation"), true).toBool());
-    setUsePlantronicsImplementation(
-        readSetting(QStringLiteral("preferences/usePlantronicsImplementation"), true).toBool());
-    setUseSennheiserImplementation(
-        readSetting(QStringLiteral("preferences/useSennheiserImplementation"), true).toBool());
-}
-
 void core::quit()
 {
     emit quitRequest();
@@ -166,43 +143,6 @@ void core::quit()
 void core::clean()
 {
     emit cleanRequest();
-}
-
-QVariant core::profileNumbers() const { return QVariant::fromValue<QObject*>(m_profileNumbers); }
-QVariant core::profileMobileNumbers() const { return QVariant::fromValue<QObject*>(m_profileMobileNumbers); }
-QVariant core::profileWorkNumbers() const { return QVariant::fromValue<QObject*>(m_profileWorkNumbers); }
-QVariant core::profileHomeNumbers() const { return QVariant::fromValue<QObject*>(m_profileHomeNumbers); }
-QVariant core::profileCustomFields() const { return QVariant::fromValue<QObject*>(m_profileCustomFields); }
-QVariant core::profileEmails() const { return QVariant::fromValue<QObject*>(m_profileEmails); }
-QVariant core::profileSearchTags() const { return QVariant::fromValue<QObject*>(m_profileSearchTags); }
-QVariant core::profileAvatars() const { return QVariant::fromValue<QObject*>(m_profileAvatars); }
-QVariant core::callModes() const { return QVariant::fromValue<QObject*>(m_callModes); }
-QVariant core::contacts() const { return QVariant::fromValue<QObject*>(m_contacts); }
-QVariant core::ownFolders() const { return QVariant::fromValue<QObject*>(m_ownFolders); }
-QVariant core::ownPhoneNumbers() const { return QVariant::fromValue<QObject*>(m_ownPhoneNumbers); }
-QVariant core::ownSchedulesProxy() const { return QVariant::fromValue<QObject*>(m_ownSchedulesProxy); }
-QVariant core::userProfiles() const { return QVariant::fromValue<QObject*>(m_userProfiles); }
-QVariant core::queues() const { return QVariant::fromValue<QObject*>(m_queues); }
-QVariant core::members() const { return QVariant::fromValue<QObject*>(m_members); }
-QVariant core::callers() const { return QVariant::fromValue<QObject*>(m_callers); }
-QVariant core::allCallers() const { return QVariant::fromValue<QObject*>(m_allCallers); }
-QVariant core::cid() const { return QVariant::fromValue<QObject*>(m_cid); }
-QVariant core::callsHistory() const { return QVariant::fromValue<QObject*>(m_callsHistory); }
-QVariant core::phoneDevices() const { return QVariant::fromValue<QObject*>(m_phoneDevices); }
-QVariant core::inputDevices() const { return QVariant::fromValue<QObject*>(m_inputDevices); }
-QVariant core::outputDevices() const { return QVariant::fromValue<QObject*>(m_outputDevices); }
-QVariant core::ringingDevices() const { return QVariant::fromValue<QObject*>(m_ringingDevices); }
-QVariant core::languages() const { return QVariant::fromValue<QObject*>(m_languages); }
-QVariant core::themes() const { return QVariant::fromValue<QObject*>(m_themes); }
-QVariant core::branches() const { return QVariant::fromValue<QObject*>(m_branches); }
-QVariant core::automationList() const { return QVariant::fromValue<QObject*>(m_automationList); }
-
-void core::setAuthorised(bool value)
-{
-    if (m_authorised == value)
-        return;
-    m_authorised = value;
-    emit authorisedChanged();
 }
 
 void core::setContentLoaded(bool value)
@@ -220,82 +160,357 @@ void core::setContentLoaded(bool value)
     }
 }
 
-void core::setReleaseNotes(const QString& value)
+namespace {
+
+const char kProxyPasswordKey[] = "preferences/proxyPassword";
+const char kMarkToDialKey[] = "preferences/hotkeyMarkToDial";
+const char kDefaultMarkToDial[] = "F3";
+
+QString rowName(const listModel* list, int row)
 {
-    if (m_releaseNotes == value)
-        return;
-    m_releaseNotes = value;
-    emit releaseNotesChanged();
+    const auto* item = qobject_cast<const dropdownItem*>(list->getRow(row));
+    return item ? item->name() : QString();
 }
 
-void core::setProxyDefaults(bool value)
+} // namespace
+
+void core::loadSettings()
 {
-    if (m_proxyDefaults == value)
-        return;
-    m_proxyDefaults = value;
-    storeSetting(QStringLiteral("preferences/proxyDefaults"), value);
-    emit proxyDefaultsChanged();
+    initThemes();
+    initLanguages();
+    initBranches();
+
+    // Accounts, sound devices, the view and window keys, tones, hotkey texts
+    // and switches, proxy, notifications and headset switches.
+    readStoredValues();
+    m_currentInputDeviceName = m_preferredInputDeviceName;
+    m_currentOutputDeviceName = m_preferredOutputDeviceName;
+    m_currentRingingDeviceName = m_preferredRingingDeviceName;
+    if (m_currentThemeIndex < 0 || m_currentThemeIndex >= m_themes->count())
+        m_currentThemeIndex = 0;
+
+    const QString markToDial =
+        fixHotkey(hotkeyTextFromStored(readSetting(QLatin1String(kMarkToDialKey)), QLatin1String(kDefaultMarkToDial)),
+                  QLatin1String(kDefaultMarkToDial));
+    m_markToDialSequence = QKeySequence::fromString(markToDial, QKeySequence::NativeText);
+    m_markToDialPending = false;
+    if (markToDialShortcut)
+        markToDialShortcut->setShortcut(m_hotkeyMarkToDialEnabled ? m_markToDialSequence : QKeySequence());
+
+    loadProxyPassword();
+
+    const QVariantList automations = readSetting(QStringLiteral("preferences/automationList"), QByteArray()).toList();
+    for (const QVariant& element : qAsConst(automations)) {
+        auto* item = new automationItem(m_automationList);
+        item->fromJson(element.toByteArray());
+        m_automationList->appendRow(item);
+    }
+
+    QRect available;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        available = screen->availableGeometry();
+    const QRect defaultGeometry(available.width() / 2 - 180, available.height() / 2 - 450, 360, 900);
+    m_mainWindowGeometry = readSetting(QStringLiteral("main/geometry"), defaultGeometry).toRect();
+
+    if (markToDialShortcut)
+        connect(markToDialShortcut, &globalShortcut::activated, this, &core::hotkeysInit, Qt::UniqueConnection);
 }
 
-void core::setProxyHost(const QString& value)
+void core::initThemes()
 {
-    if (m_proxyHost == value)
-        return;
-    m_proxyHost = value;
-    storeSetting(QStringLiteral("preferences/proxyHost"), value);
-    emit proxyHostChanged();
+    m_themes->appendRow(new dropdownItem(tr("Dark"), m_themes));
+    m_themes->appendRow(new dropdownItem(tr("Light"), m_themes));
+    m_themes->appendRow(new dropdownItem(tr("Pink"), m_themes));
 }
 
-void core::setProxyPort(quint16 value)
+void core::initLanguages()
 {
-    if (m_proxyPort == value)
-        return;
-    m_proxyPort = value;
-    storeSetting(QStringLiteral("preferences/proxyPort"), value);
-    emit proxyPortChanged();
+    const QString saved = readSetting(QStringLiteral("main/language")).toString();
+    m_languages->appendRow(new dropdownItem(QStringLiteral("English"), m_languages));
+    m_currentLanguage = 0;
+    const QDir folder(QStringLiteral(":/languages/languages/") + QLatin1String(startup::kBrandFolder));
+    const QStringList files = folder.entryList(QDir::Files);
+    for (const QString& file : files) {
+        const int suffix = file.indexOf(QLatin1String(".qm"));
+        if (suffix < 0)
+            continue;
+        const QString name = file.left(suffix);
+        if (name == QLatin1String("English"))
+            continue;
+        m_languages->appendRow(new dropdownItem(name, m_languages));
+        if (name == saved)
+            m_currentLanguage = m_languages->count() - 1;
+    }
 }
 
-void core::setProxyLogin(const QString& value)
+void core::initBranches()
 {
-    if (m_proxyLogin == value)
+    m_branches->clear(true);
+    m_branches->appendRow(new dropdownItem(QStringLiteral("stable"), m_branches));
+    m_branches->appendRow(new dropdownItem(QStringLiteral("beta"), m_branches));
+    if (QLatin1String(startup::kBranch) == QLatin1String("alpha"))
+        m_branches->appendRow(new dropdownItem(QStringLiteral("alpha"), m_branches));
+    int index = readSetting(QStringLiteral("preferences/currentBranchIndex"), -1).toInt();
+    if (index == -1) {
+        for (int row = m_branches->count() - 1; row >= 0; --row) {
+            if (rowName(m_branches, row) == QLatin1String("stable")) {
+                index = row;
+                break;
+            }
+        }
+    }
+    if (index < 0 || index >= m_branches->count())
+        index = 0;
+    m_currentBranchIndex = index;
+    m_currentBranchName = rowName(m_branches, index);
+}
+
+// The proxy password lives in the secret store. One found in clear text in
+// settings.ini (written by older versions) moves there and leaves the file.
+void core::loadProxyPassword()
+{
+    const QString key = QLatin1String(kProxyPasswordKey);
+    SecretStore* store = SecretStore::instance();
+    QByteArray secret;
+    const SecretStore::Status status = store->readSecret(key, &secret);
+    const QVariant clearText = readSetting(key);
+    if (status == SecretStore::Status::Ok)
+        m_proxyPassword = QString::fromUtf8(secret);
+    else
+        m_proxyPassword = clearText.toString();
+    if (status == SecretStore::Status::Unavailable)
+        qCWarning(lcCore).noquote() << "No protected secret storage (" + store->lastError() +
+                                           "): the proxy password is not kept";
+    if (!clearText.isValid())
         return;
-    m_proxyLogin = value;
-    storeSetting(QStringLiteral("preferences/proxyLogin"), value);
-    emit proxyLoginChanged();
+
+    bool moved = status == SecretStore::Status::Ok;
+    if (status == SecretStore::Status::NotFound) {
+        const QByteArray text = clearText.toString().toUtf8();
+        moved = text.isEmpty() || store->writeSecret(key, text) == SecretStore::Status::Ok;
+    }
+    if (moved) {
+        removeSetting(key);
+        syncSettings();
+    } else {
+        // Removing it now would lose it; it moves at a start with a store.
+        qCWarning(lcCore) << "The proxy password in settings.ini stays there until a secret store is available";
+    }
+}
+
+bool core::isDeviceIndex(const listModel* list, int index, int defaultIndex) const
+{
+    if (index == defaultIndex)
+        return true;
+    const QList<listItem*>& rows = list->rows();
+    for (const listItem* row : rows) {
+        const auto* device = qobject_cast<const dropdownItem*>(row);
+        if (device && device->index() == index)
+            return true;
+    }
+    return false;
+}
+
+void core::setOwnUserId(const QString& value)
+{
+    if (m_ownUserId == value)
+        return;
+    // The per-user caches live in a folder named after the id; an id that
+    // is no plain file name gets none.
+    if (isSafeFileId(value))
+        QDir(m_dataPath + QStringLiteral("/data")).mkdir(value);
+    else if (!value.isEmpty())
+        qCWarning(lcCore) << "The user id is not fit for a folder name; nothing is cached for it";
+    m_ownUserId = value;
+    emit ownUserIdChanged();
+}
+
+void core::setScheduleUserId(const QString& value)
+{
+    if (m_scheduleUserId == value)
+        return;
+    if (const contactItem* user = contactById(value + QStringLiteral("_user"))) {
+        setProfileAvatar(user->contactAvatar());
+        setProfileAvatarId(user->contactAvatarId());
+        setProfileName(user->contactName());
+        setProfileSurname(user->contactSurname());
+        setProfileIcon(user->activeEventIcon());
+        setProfileColor(user->activeEventColor());
+    }
+    m_scheduleUserId = value;
+    emit scheduleUserIdChanged();
+}
+
+void core::setContactsListGroupChecked(int value)
+{
+    const int flag = value != 0 ? 1 : 0;
+    if (m_contactsListGroupChecked == flag)
+        return;
+    m_contactsListGroupChecked = flag;
+    emit contactsListGroupCheckedChanged();
+}
+
+void core::setCurrentLanguage(int value)
+{
+    if (m_currentLanguage == value || value < 0 || value >= m_languages->count())
+        return;
+    m_currentLanguage = value;
+    storeSetting(QStringLiteral("main/language"), rowName(m_languages, value));
+    emit currentLanguageChanged();
+}
+
+void core::setCurrentThemeIndex(int value)
+{
+    if (m_currentThemeIndex == value || value < 0 || value >= m_themes->count())
+        return;
+    m_currentThemeIndex = value;
+    storeSetting(QStringLiteral("preferences/currentThemeIndex"), value);
+    emit currentThemeIndexChanged();
+}
+
+void core::setCurrentBranchIndex(int value)
+{
+    if (m_currentBranchIndex == value || value < 0 || value >= m_branches->count())
+        return;
+    m_currentBranchIndex = value;
+    storeSetting(QStringLiteral("preferences/currentBranchIndex"), value);
+    const QString name = rowName(m_branches, value);
+    const bool nameChanged = name != m_currentBranchName;
+    m_currentBranchName = name;
+    emit currentBranchIndexChanged();
+    // Views bound to the name follow it too.
+    if (nameChanged)
+        emit currentBranchNameChanged();
+}
+
+void core::setCurrentBranchName(const QString& value)
+{
+    if (m_currentBranchName == value)
+        return;
+    m_currentBranchName = value;
+    emit currentBranchNameChanged();
+    for (int row = 0; row < m_branches->count(); ++row) {
+        if (rowName(m_branches, row) == value) {
+            setCurrentBranchIndex(row);
+            return;
+        }
+    }
+}
+
+// A device index is the device's place in the softphone's enumeration (or
+// the list's default): only indices that a row of the list carries count.
+void core::setCurrentInputDeviceIndex(int value)
+{
+    if (m_currentInputDeviceIndex == value || !isDeviceIndex(m_inputDevices, value, -1))
+        return;
+    m_currentInputDeviceIndex = value;
+    emit currentInputDeviceIndexChanged();
+}
+
+void core::setCurrentOutputDeviceIndex(int value)
+{
+    if (m_currentOutputDeviceIndex.load() == value || !isDeviceIndex(m_outputDevices, value, -2))
+        return;
+    m_currentOutputDeviceIndex.store(value);
+    emit currentOutputDeviceIndexChanged();
+}
+
+void core::setCurrentRingingDeviceIndex(int value)
+{
+    if (m_currentRingingDeviceIndex.load() == value || !isDeviceIndex(m_ringingDevices, value, -2))
+        return;
+    m_currentRingingDeviceIndex.store(value);
+    emit currentRingingDeviceIndexChanged();
+}
+
+void core::setPreferredInputDeviceIndex(int value)
+{
+    if (m_preferredInputDeviceIndex == value || !isDeviceIndex(m_inputDevices, value, -1))
+        return;
+    m_preferredInputDeviceIndex = value;
+    emit preferredInputDeviceIndexChanged();
+}
+
+void core::setPreferredOutputDeviceIndex(int value)
+{
+    if (m_preferredOutputDeviceIndex == value || !isDeviceIndex(m_outputDevices, value, -2))
+        return;
+    m_preferredOutputDeviceIndex = value;
+    emit preferredOutputDeviceIndexChanged();
+}
+
+void core::setPreferredRingingDeviceIndex(int value)
+{
+    if (m_preferredRingingDeviceIndex == value || !isDeviceIndex(m_ringingDevices, value, -2))
+        return;
+    m_preferredRingingDeviceIndex = value;
+    emit preferredRingingDeviceIndexChanged();
+}
+
+QString core::hotkeyMarkToDial() const
+{
+    return m_markToDialSequence.toString(QKeySequence::PortableText);
+}
+
+void core::setHotkeyMarkToDial(const QString& value)
+{
+    // Compared with the sequence itself, so that an equal text changes
+    // nothing even while the system-wide hotkey is off.
+    const QKeySequence sequence = QKeySequence::fromString(value, QKeySequence::NativeText);
+    if (sequence == m_markToDialSequence)
+        return;
+    m_markToDialSequence = sequence;
+    if (m_hotkeyMarkToDialEnabled && markToDialShortcut)
+        markToDialShortcut->setShortcut(sequence);
+    storeSetting(QLatin1String(kMarkToDialKey), hotkeyTextToStored(value));
+    emit hotkeyMarkToDialChanged();
+}
+
+void core::setHotkeyMarkToDialEnabled(bool value)
+{
+    if (m_hotkeyMarkToDialEnabled == value)
+        return;
+    m_hotkeyMarkToDialEnabled = value;
+    if (markToDialShortcut)
+        markToDialShortcut->setShortcut(value ? m_markToDialSequence : QKeySequence());
+    storeSetting(QStringLiteral("preferences/hotkeyMarkToDialEnabled"), value);
+    emit hotkeyMarkToDialEnabledChanged();
 }
 
 void core::setProxyPassword(const QString& value)
 {
-    // Held in memory only until the protected secret store is wired in.
     if (m_proxyPassword == value)
         return;
     m_proxyPassword = value;
+    const QString key = QLatin1String(kProxyPasswordKey);
+    SecretStore* store = SecretStore::instance();
+    const SecretStore::Status status =
+        value.isEmpty() ? store->removeSecret(key) : store->writeSecret(key, value.toUtf8());
+    if (status != SecretStore::Status::Ok)
+        qCWarning(lcCore).noquote() << "No protected secret storage (" + store->lastError() +
+                                           "): the proxy password is kept for this run only";
+    // A clear-text value left by an older version must not outlive a change.
+    if (readSetting(key).isValid())
+        removeSetting(key);
     emit proxyPasswordChanged();
 }
 
-void core::setUseJabraImplementation(bool value)
+QString core::fixHotkey(const QString& hotkey, const QString& defaultHotkey) const
 {
-    if (m_useJabraImplementation == value)
-        return;
-    m_useJabraImplementation = value;
-    storeSetting(QStringLiteral("preferences/useJabraImplementation"), value);
-    emit useJabraImplementationChanged();
+    if (hotkey == QLatin1String("Ctrl+C") || hotkey == QLatin1String("Ctrl+A") || hotkey == QLatin1String("Ctrl+V"))
+        return defaultHotkey;
+    return hotkey;
 }
 
-void core::setUsePlantronicsImplementation(bool value)
+void core::hotkeysInit()
 {
-    if (m_usePlantronicsImplementation == value)
+    if (!m_hotkeyMarkToDialEnabled)
         return;
-    m_usePlantronicsImplementation = value;
-    storeSetting(QStringLiteral("preferences/usePlantronicsImplementation"), value);
-    emit usePlantronicsImplementationChanged();
+    setMarkToDialPending(true);
+    QTimer::singleShot(500, this, &core::markToDialCopyDone);
 }
 
-void core::setUseSennheiserImplementation(bool value)
+void core::markToDialCopyDone()
 {
-    if (m_useSennheiserImplementation == value)
-        return;
-    m_useSennheiserImplementation = value;
-    storeSetting(QStringLiteral("preferences/useSennheiserImplementation"), value);
-    emit useSennheiserImplementationChanged();
+    emit trayMenuOpen();
 }
