@@ -61,8 +61,10 @@ OpenGlChoice openGlChoice(const QString& choice)
 
 QString openGlWarningText(const QString& choice, const QString& helpText)
 {
-    return QStringLiteral("<html><head/><body><h2>Not valid option for opengl: ") + choice +
-           QStringLiteral("</h2><pre>") + helpText + QStringLiteral("</pre></body></html>");
+    // Both go into rich text: the help's "<call>" would vanish as a tag, and
+    // the choice is whatever the command line held.
+    return QStringLiteral("<html><head/><body><h2>Not valid option for opengl: ") + choice.toHtmlEscaped() +
+           QStringLiteral("</h2><pre>") + helpText.toHtmlEscaped() + QStringLiteral("</pre></body></html>");
 }
 
 QString openGlOptionFromArguments(const QStringList& arguments)

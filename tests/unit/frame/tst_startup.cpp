@@ -120,6 +120,10 @@ void tst_startup::openGlChoice()
 
 void tst_startup::openGlWarningText()
 {
+    // Rich text: the help's value names and the given choice stay text.
+    QCOMPARE(startup::openGlWarningText("<img src=x>", "-c, --call <call>  Call & dial"),
+             QString("<html><head/><body><h2>Not valid option for opengl: &lt;img src=x&gt;</h2>"
+                     "<pre>-c, --call &lt;call&gt;  Call &amp; dial</pre></body></html>"));
     QCOMPARE(
         startup::openGlWarningText("foo", "Usage: ravu"),
         QString("<html><head/><body><h2>Not valid option for opengl: foo</h2><pre>Usage: ravu</pre></body></html>"));
