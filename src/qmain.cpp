@@ -52,6 +52,9 @@ void shutDownHandler()
 
 // SIGTERM and SIGINT end the program the way "Quit" does.
 int signalPipe[2] = {-1, -1};
+// A quit asked for while start-up still runs (the OpenGL warning's own loop)
+// ends only that loop; the main loop then has to be told again.
+bool terminationRequested = false;
 
 void onTerminationSignal(int)
 {
@@ -71,6 +74,7 @@ void watchTerminationSignals(QObject* parent)
         // A second signal while shutting down ends the process at once.
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGINT, SIG_DFL);
+        terminationRequested = true;
         core::instance()->quit();
     });
     struct sigaction action = {};
@@ -328,6 +332,8 @@ int qMain(int argc, char** argv)
         c->headsetApi->addImplementation(new SennheiserImplementation);
 
     // 20. Event loop.
+    if (terminationRequested)
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     const int result = app.exec();
     c->setEngine(nullptr);
     c->websocket = nullptr;

@@ -129,6 +129,12 @@ badopengl)
     check_clean_exit
     [ -f "$data/settings.ini" ] || fail "no settings.ini"
     grep -q '^opengl=' "$data/settings.ini" && fail "an invalid choice was stored: $(setting opengl)"
+    # SIGTERM while the warning waits for an answer still ends the program.
+    rm -f "$data/yod.log"
+    start_ravu "$ravu" --opengl foo
+    wait_for 60 find_box || fail "no warning box on the second start"
+    stop_ravu 60
+    check_clean_exit
     ;;
 storedopengl)
     # A stored invalid choice warns at every start and stays as it is.
