@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
@@ -128,11 +129,18 @@ void core::invalidateSession()
 
 void core::processEventsFor(int milliseconds)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents,
-                                        int(qMin<qint64>(100, milliseconds - timer.elapsed())));
+    // A local event loop that waits for events instead of spinning; Qt's
+    // timers and QElapsedTimer run on the monotonic clock, so a change of the
+    // wall clock neither shortens nor stretches the wait. An application
+    // quit ends the wait early.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(int(qMin<qint64>(100, milliseconds - clock.elapsed())), &loop, &QEventLoop::quit);
+        if (loop.exec() != 0)
+            return;
+    }
 }
 
 void core::quit()

@@ -22,9 +22,39 @@ QByteArray percentEncode(const QString& text)
     return text.toUtf8().toPercentEncoding(QByteArray(), QByteArray(), '%');
 }
 
+namespace {
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+} // namespace
+
 QByteArray percentDecode(const QString& text)
 {
-    return QByteArray::fromPercentEncoding(text.toUtf8(), '%');
+    // Only a "%" followed by two hexadecimal digits is decoded; anything else
+    // ("100%", "%zz") stays as it is.
+    const QByteArray in = text.toUtf8();
+    QByteArray out;
+    out.reserve(in.size());
+    for (int i = 0; i < in.size(); ++i) {
+        if (in.at(i) == '%' && i + 2 < in.size()) {
+            const int high = hexValue(in.at(i + 1));
+            const int low = hexValue(in.at(i + 2));
+            if (high >= 0 && low >= 0) {
+                out.append(char(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        out.append(in.at(i));
+    }
+    return out;
 }
 
 QByteArray cleanNumber(const QString& text, bool allowStar, bool allowHash)
@@ -48,13 +78,14 @@ QByteArray cleanNumber(const QString& text, bool allowStar, bool allowHash)
 
 bool isDialString(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\+?[0-9\\*\\#]+$"));
+    // Anchored to the whole text: a plain "$" would also accept a trailing line feed.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("\\+?[0-9\\*\\#]+")));
     return pattern.match(text).hasMatch();
 }
 
 bool isSafeFileId(const QString& id)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]+")));
     return pattern.match(id).hasMatch();
 }
 
@@ -87,8 +118,8 @@ QString avatarUrl(const QString& userId, const QString& avatarId)
 {
     if (!isSafeFileId(userId) || !isSafeFileId(avatarId))
         return QString();
-    const QString path = core::instance()->dataPath() + QStringLiteral("/data/") + userId +
-                         QStringLiteral("/avatar") + avatarId;
+    const QString path =
+        core::instance()->dataPath() + QStringLiteral("/data/") + userId + QStringLiteral("/avatar") + avatarId;
     return QFileInfo::exists(path) ? fileUrlOf(path) : QString();
 }
 
@@ -126,11 +157,11 @@ QString escapeHtml(const QString& text)
 
 QString linkify(const QString& text)
 {
-    // Only web, ftp and mail links become anchors; any other scheme stays text.
-    static const QRegularExpression pattern(
-        QStringLiteral("\\b(((\\S+)?)(@|mailto\\:|(ht|f)tp(s?)\\://)\\S+)\\b"));
+    // Only http, https, ftp and mail links become anchors; any other scheme
+    // stays text.
+    static const QRegularExpression pattern(QStringLiteral("\\b(((\\S+)?)(@|mailto\\:|(ht|f)tp(s?)\\://)\\S+)\\b"));
     static const QRegularExpression allowed(
-        QStringLiteral("^(https?://|ftps?://|mailto:)[^\\s<>\"']+$|^[^\\s:/<>\"']+@[^\\s:/<>\"']+$"));
+        QStringLiteral("^(https?://|ftp://|mailto:)[^\\s<>\"']+$|^[^\\s:/<>\"']+@[^\\s:/<>\"']+$"));
     QString out = text;
     int from = 0;
     while (from < out.size()) {

@@ -1,35 +1,34 @@
 #include "listmodel.h"
 
-#include <QPointer>
+#include <QGlobalStatic>
 #include <algorithm>
 
 namespace {
 // Every live model, so that a row is not deleted while another model still
-// shows it.
-QList<listModel*>& allModels()
-{
-    static QList<listModel*> models;
-    return models;
-}
-}  // namespace
+// shows it. A global static, so that a model that outlives it at exit finds
+// it gone instead of touching a destroyed list.
+using modelList = QList<listModel*>;
+Q_GLOBAL_STATIC(modelList, liveModels)
+} // namespace
 
-listModel::listModel(listItem* prototype, QObject* parent)
-    : QAbstractListModel(parent), m_prototype(prototype)
+listModel::listModel(listItem* prototype, QObject* parent) : QAbstractListModel(parent), m_prototype(prototype)
 {
     if (m_prototype)
         m_roles = m_prototype->roleNames();
-    allModels().append(this);
+    liveModels()->append(this);
 }
 
 listModel::~listModel()
 {
-    allModels().removeAll(this);
+    if (!liveModels.isDestroyed())
+        liveModels()->removeAll(this);
     delete m_prototype;
 }
 
-int listModel::rowCount(const QModelIndex&) const
+int listModel::rowCount(const QModelIndex& parent) const
 {
-    return m_rows.size();
+    // A flat list: rows have no children, or tree views would nest it forever.
+    return parent.isValid() ? 0 : m_rows.size();
 }
 
 QVariant listModel::data(const QModelIndex& index, int role) const
@@ -55,9 +54,10 @@ void listModel::releaseItem(listItem* item)
 {
     if (!item)
         return;
-    for (listModel* model : qAsConst(allModels()))
-        if (model->m_rows.contains(item))
-            return;
+    if (!liveModels.isDestroyed())
+        for (listModel* model : qAsConst(*liveModels()))
+            if (model->m_rows.contains(item))
+                return;
     delete item;
 }
 
@@ -199,11 +199,13 @@ listItem* listModel::takeRow(int row)
     return item;
 }
 
-void listModel::sortBy(bool (*lessThan)(listItem*, listItem*))
+void listModel::sortBy(const std::function<bool(listItem*, listItem*)>& lessThan)
 {
     QList<listItem*> sorted = m_rows;
     clear(false);
-    std::sort(sorted.begin(), sorted.end(), lessThan);
+    // A merge sort stays within the list even when a comparator is not a
+    // strict weak ordering; std::sort does not.
+    std::stable_sort(sorted.begin(), sorted.end(), lessThan);
     appendRows(sorted);
 }
 

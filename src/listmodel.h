@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <functional>
 
 // Base of every row that a listModel shows. Setters emit dataChanged() only
 // on a real change; the model then refreshes the rows that hold the item.
@@ -48,7 +49,8 @@ public:
     void removeAllById(const QString& id, bool deleteItems);
     listItem* takeRow(int row);
 
-    void sortBy(bool (*lessThan)(listItem*, listItem*));
+    // Seen by views as the removal of every row and the insertion of every row.
+    void sortBy(const std::function<bool(listItem*, listItem*)>& lessThan);
 
     // Rows in display order, for native readers.
     const QList<listItem*>& rows() const { return m_rows; }

@@ -5,6 +5,7 @@
 #include "core.h"
 #include "fileio.h"
 #include "filter.h"
+#include "functions.h"
 #include "headset/headsetapi.h"
 #include "headset/jabraservice.h"
 #include "headset/plantronicsservice.h"
@@ -20,7 +21,6 @@
 #include "sip/sipproxy.h"
 #include "startup.h"
 #include "talvoraapp.h"
-#include "functions.h"
 #include "websocket.h"
 #include "yodtypes.h"
 #include "yodwindow.h"
@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QSslSocket>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <csignal>
 #include <sys/socket.h>
@@ -51,6 +52,9 @@ void shutDownHandler()
 
 // SIGTERM and SIGINT end the program the way "Quit" does.
 int signalPipe[2] = {-1, -1};
+// A quit asked for while start-up still runs (the OpenGL warning's own loop)
+// ends only that loop; the main loop then has to be told again.
+bool terminationRequested = false;
 
 void onTerminationSignal(int)
 {
@@ -67,6 +71,10 @@ void watchTerminationSignals(QObject* parent)
         char byte;
         [[maybe_unused]] ssize_t got = ::read(signalPipe[0], &byte, 1);
         notifier->setEnabled(false);
+        // A second signal while shutting down ends the process at once.
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        terminationRequested = true;
         core::instance()->quit();
     });
     struct sigaction action = {};
@@ -85,7 +93,7 @@ QVariantList screenGeometries(const QList<QScreen*>& screens)
     return list;
 }
 
-}  // namespace
+} // namespace
 
 talvoraApp::talvoraApp(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -96,10 +104,29 @@ int qMain(int argc, char** argv)
 {
     using namespace startup;
 
+    // The OpenGL attribute only takes effect when it is set before the
+    // application object exists, so the choice of step 4 is looked at once
+    // here already. The names make the data directory known beforehand.
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kBrandFolder));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
+    {
+        QStringList rawArguments;
+        for (int i = 0; i < argc; ++i)
+            rawArguments.append(QString::fromLocal8Bit(argv[i]));
+        QString early = openGlOptionFromArguments(rawArguments);
+        if (early.isEmpty()) {
+            const QString location = QStandardPaths::writableLocation(QStandardPaths::DataLocation);
+            if (!location.isEmpty())
+                early = storedOpenGlChoice(location + QStringLiteral("/settings.ini"));
+        }
+        applyOpenGlAttribute(openGlChoice(early));
+    }
+
     // 1. The application object and the state holder.
     talvoraApp app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    const QString versionText = applicationVersionText(QString::fromLatin1(kVersion), QString::fromLatin1(kBuildNumber));
+    const QString versionText =
+        applicationVersionText(QString::fromLatin1(kVersion), QString::fromLatin1(kBuildNumber));
     app.setApplicationName(QString::fromLatin1(kApplicationName));
     app.setApplicationVersion(versionText);
     app.setOrganizationName(QString::fromLatin1(kBrandFolder));
@@ -113,32 +140,27 @@ int qMain(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Talvora - solves your communication needs"));
     QCommandLineOption callOption({QStringLiteral("c"), QStringLiteral("call")},
                                   QCoreApplication::translate("main", "Call a number"), QStringLiteral("call"));
-    QCommandLineOption openGlOption({QStringLiteral("o"), QStringLiteral("opengl")},
-                                    QCoreApplication::translate("main", "Type of OpenGL API used [system | angle | soft]"),
-                                    QStringLiteral("opengl"));
+    QCommandLineOption openGlOption(
+        {QStringLiteral("o"), QStringLiteral("opengl")},
+        QCoreApplication::translate("main", "Type of OpenGL API used [system | angle | soft]"),
+        QStringLiteral("opengl"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(callOption);
     parser.addOption(openGlOption);
-    parser.addPositionalArgument(QStringLiteral("number"), QCoreApplication::translate("main", "Call a number"),
-                                 QStringLiteral("[number]"));
     parser.process(app);
 
     // 3. The number to call.
-    const QString number = numberFromCommandLine(parser.value(callOption), app.arguments());
+    const QString number =
+        numberFromCommandLine(parser.value(callOption), app.arguments(), parser.positionalArguments());
 
     // 4. OpenGL.
     QString choiceText = parser.value(openGlOption);
     if (choiceText.isEmpty())
         choiceText = readSetting(QStringLiteral("main/opengl"), QString()).toString();
     if (!choiceText.isEmpty()) {
+        // The attribute itself was set before the application object.
         const OpenGlChoice choice = openGlChoice(choiceText);
-        switch (choice.kind) {
-        case OpenGl::Desktop: QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL); break;
-        case OpenGl::Es: QCoreApplication::setAttribute(Qt::AA_UseOpenGLES); break;
-        case OpenGl::Software: QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL); break;
-        default: break;
-        }
         if (choice.kind == OpenGl::Invalid) {
             QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
                             openGlWarningText(choiceText, parser.helpText()), QMessageBox::Ok);
@@ -163,8 +185,8 @@ int qMain(int argc, char** argv)
         c->localClient->sendMessage(QStringLiteral("log arguments: ") + app.arguments().join(QLatin1Char(' ')), false);
         qCDebug(lcCore) << "Application is running - terminating";
         if (!number.isEmpty())
-            c->localClient->sendMessage(
-                QStringLiteral("call ") + QString::fromLatin1(cleanNumber(number, true, false)), true);
+            c->localClient->sendMessage(QStringLiteral("call ") + QString::fromLatin1(cleanNumber(number, true, false)),
+                                        true);
         else
             c->localClient->sendMessage(QStringLiteral("popup"), true);
         c->processEventsFor(3000);
@@ -174,7 +196,7 @@ int qMain(int argc, char** argv)
     // 8. First start.
     if (!number.isEmpty() && c->pendingCallNumber.isEmpty())
         c->pendingCallNumber = QString::fromUtf8(percentDecode(number));
-    qCDebug(lcCore) << "your language name:" << QLocale::languageToString(QLocale::system().language());
+    qCDebug(lcCore).noquote() << "your language name:" << QLocale::languageToString(QLocale::system().language());
     c->localServer = new localNetworkServer(QStringLiteral("ravu"), &app);
 
     // 9. Translations.
@@ -182,20 +204,20 @@ int qMain(int argc, char** argv)
     QString language = readSetting(QStringLiteral("main/language"), QString()).toString();
     if (language.isEmpty())
         language = QLocale::languageToString(QLocale::system().language());
-    qCDebug(lcCore) << "Setting language:" << language;
+    qCDebug(lcCore).noquote() << "Setting language:" << language;
     storeSetting(QStringLiteral("main/language"), language);
     QTranslator mainTranslator;
     QTranslator brandTranslator;
     if (mainTranslator.load(QStringLiteral(":/languages/languages/") + language + QStringLiteral(".qm"))) {
         app.installTranslator(&mainTranslator);
-        qCDebug(lcCore) << "Translation active with:" << language;
+        qCDebug(lcCore).noquote() << "Translation active with:" << language;
     } else {
         qCDebug(lcCore) << "Skipping main translator";
     }
     if (brandTranslator.load(QStringLiteral(":/languages/languages/") + QString::fromLatin1(kBrandFolder) +
                              QLatin1Char('/') + language + QStringLiteral(".qm"))) {
         app.installTranslator(&brandTranslator);
-        qCDebug(lcCore) << "Branding translation active with:" << language;
+        qCDebug(lcCore).noquote() << "Branding translation active with:" << language;
     } else {
         qCDebug(lcCore) << "Skipping branding translator";
     }
@@ -230,7 +252,8 @@ int qMain(int argc, char** argv)
     qCDebug(lcCore) << "Setting up engine, API host:" << QStringLiteral("(deployment)");
     QQmlApplicationEngine engine;
     c->setEngine(&engine);
-    const QString stylePath = QStringLiteral("qrc:///ui/") + QString::fromLatin1(kBrandFolder) + QStringLiteral("/Style.qml");
+    const QString stylePath =
+        QStringLiteral("qrc:///ui/") + QString::fromLatin1(kBrandFolder) + QStringLiteral("/Style.qml");
     QQmlComponent styleComponent(&engine, QUrl(stylePath));
     QObject* styleObject = styleComponent.create();
     if (styleObject)
@@ -251,8 +274,8 @@ int qMain(int argc, char** argv)
     // 14. Default scale.
     if (!screens.isEmpty()) {
         QScreen* first = screens.first();
-        const bool portrait = first->orientation() == Qt::PortraitOrientation ||
-                              first->orientation() == Qt::InvertedPortraitOrientation;
+        const bool portrait =
+            first->orientation() == Qt::PortraitOrientation || first->orientation() == Qt::InvertedPortraitOrientation;
         c->setDefaultScale(defaultScale(first->geometry().size(), portrait));
     }
 
@@ -276,9 +299,9 @@ int qMain(int argc, char** argv)
     context->setContextProperty(QStringLiteral("ADMINISTRATION_URL"), c->administrationUrl);
     context->setContextProperty(QStringLiteral("MANUALS_URL"), c->manualsUrl);
     context->setContextProperty(QStringLiteral("SUPPORT_URL"), c->supportUrl);
-    context->setContextProperty(QStringLiteral("extAppVersion"),
-                                QStringLiteral("%1 v%2").arg(QString::fromLatin1(kApplicationName),
-                                                             QString::fromLatin1(kVersion)));
+    context->setContextProperty(
+        QStringLiteral("extAppVersion"),
+        QStringLiteral("%1 v%2").arg(QString::fromLatin1(kApplicationName), QString::fromLatin1(kVersion)));
     context->setContextProperty(QStringLiteral("sip"), sipProxy::instance());
 
     // 16. The QML shell.
@@ -309,6 +332,8 @@ int qMain(int argc, char** argv)
         c->headsetApi->addImplementation(new SennheiserImplementation);
 
     // 20. Event loop.
+    if (terminationRequested)
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     const int result = app.exec();
     c->setEngine(nullptr);
     c->websocket = nullptr;

@@ -4,6 +4,12 @@
 #include "logcategories.h"
 #include "logger.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+
 namespace startup {
 
 const char* const kApplicationName = "Talvora";
@@ -20,11 +26,12 @@ QString applicationVersionText(const QString& version, const QString& build)
     return QStringLiteral("%2 %3 %4").arg(version, build, version);
 }
 
-QString numberFromCommandLine(const QString& callOption, const QStringList& arguments)
+QString numberFromCommandLine(const QString& callOption, const QStringList& arguments,
+                              const QStringList& positionalArguments)
 {
     if (!callOption.isEmpty())
         return callOption;
-    if (arguments.size() != 2)
+    if (arguments.size() != 2 || positionalArguments.size() != 1)
         return QString();
     const QString argument = arguments.at(1);
     if (argument.left(4) == QLatin1String("tel:"))
@@ -54,8 +61,43 @@ OpenGlChoice openGlChoice(const QString& choice)
 
 QString openGlWarningText(const QString& choice, const QString& helpText)
 {
-    return QStringLiteral("<html><head/><body><h2>Not valid option for opengl: ") + choice +
-           QStringLiteral("</h2><pre>") + helpText + QStringLiteral("</pre></body></html>");
+    // Both go into rich text: the help's "<call>" would vanish as a tag, and
+    // the choice is whatever the command line held.
+    return QStringLiteral("<html><head/><body><h2>Not valid option for opengl: ") + choice.toHtmlEscaped() +
+           QStringLiteral("</h2><pre>") + helpText.toHtmlEscaped() + QStringLiteral("</pre></body></html>");
+}
+
+QString openGlOptionFromArguments(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption openGl({QStringLiteral("o"), QStringLiteral("opengl")}, QString(),
+                                    QStringLiteral("opengl"));
+    const QCommandLineOption call({QStringLiteral("c"), QStringLiteral("call")}, QString(), QStringLiteral("call"));
+    parser.addOption(openGl);
+    parser.addOption(call);
+    // Options this parser does not know (help, version, the toolkit's own)
+    // make parse() report an error, but the values it found stay readable.
+    parser.parse(arguments);
+    return parser.value(openGl);
+}
+
+QString storedOpenGlChoice(const QString& settingsFile)
+{
+    if (!QFileInfo::exists(settingsFile))
+        return QString();
+    const QSettings settings(settingsFile, QSettings::IniFormat);
+    return settings.value(QStringLiteral("main/opengl")).toString();
+}
+
+void applyOpenGlAttribute(const OpenGlChoice& choice)
+{
+    switch (choice.kind) {
+    case OpenGl::Desktop: QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL); break;
+    case OpenGl::Es: QCoreApplication::setAttribute(Qt::AA_UseOpenGLES); break;
+    case OpenGl::Software: QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL); break;
+    case OpenGl::None:
+    case OpenGl::Invalid: break;
+    }
 }
 
 double defaultScale(const QSize& screen, bool portrait)
@@ -70,11 +112,11 @@ void setupLogging(const QString& dataPath)
     using namespace ravulog;
     Logger* logger = Logger::globalInstance();
     auto* console = new ConsoleAppender;
-    console->setFormat(QStringLiteral(
-        "[%{time}{HH:mm:ss} %{TypeOne}] [%{category}] [%{file}:%{line}] [%{function}] - %{message}\n"));
+    console->setFormat(
+        QStringLiteral("[%{time}{HH:mm:ss} %{TypeOne}] [%{category}] [%{file}:%{line}] [%{function}] - %{message}\n"));
     auto* file = new RollingFileAppender(dataPath + QStringLiteral("/yod.log"));
-    file->setFormat(QStringLiteral(
-        "[%{time}{yyyyMMdd HH:mm:ss}] [%{TypeOne}] [%{category}] [%{file}:%{line}] - %{message}\n"));
+    file->setFormat(
+        QStringLiteral("[%{time}{yyyyMMdd HH:mm:ss}] [%{TypeOne}] [%{category}] [%{file}:%{line}] - %{message}\n"));
     file->setDetailsLevel(Level::Trace);
     file->setLogFilesLimit(5);
     logger->registerAppender(console);
@@ -84,4 +126,4 @@ void setupLogging(const QString& dataPath)
     logger->installMessageHandler();
 }
 
-}  // namespace startup
+} // namespace startup

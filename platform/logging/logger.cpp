@@ -36,6 +36,39 @@ QString typeName(Level level)
     return QString();
 }
 
+QString shortFunctionName(const QString& signature)
+{
+    // "static core* core::instance()" -> "core::instance": the name before the
+    // argument list, without return type, qualifiers and pointer marks.
+    int depth = 0;
+    int end = signature.size();
+    for (int i = 0; i < signature.size(); ++i) {
+        const QChar c = signature.at(i);
+        if (c == QLatin1Char('<'))
+            ++depth;
+        else if (c == QLatin1Char('>') && depth > 0)
+            --depth;
+        else if (c == QLatin1Char('(') && depth == 0 && i > 0) {
+            end = i;
+            break;
+        }
+    }
+    int start = 0;
+    depth = 0;
+    for (int i = end - 1; i >= 0; --i) {
+        const QChar c = signature.at(i);
+        if (c == QLatin1Char('>'))
+            ++depth;
+        else if (c == QLatin1Char('<') && depth > 0)
+            --depth;
+        else if (depth == 0 && (c == QLatin1Char(' ') || c == QLatin1Char('*') || c == QLatin1Char('&'))) {
+            start = i + 1;
+            break;
+        }
+    }
+    return signature.mid(start, end - start);
+}
+
 Appender::~Appender() = default;
 
 void Appender::setFormat(const QString& format)
@@ -110,6 +143,8 @@ QString Appender::formatted(const Record& r) const
         else if (name == QLatin1String("line"))
             out += QString::number(r.line);
         else if (name == QLatin1String("function"))
+            out += shortFunctionName(r.function);
+        else if (name == QLatin1String("Function"))
             out += r.function;
         else if (name == QLatin1String("message"))
             out += r.message;
@@ -184,8 +219,8 @@ void RollingFileAppender::rollOver(const QDate& fileDate)
     m_file.close();
     QString target = m_fileName + QLatin1Char('.') + fileDate.toString(QStringLiteral("yyyy-MM-dd"));
     for (int n = 1; QFile::exists(target); ++n)
-        target = m_fileName + QLatin1Char('.') + fileDate.toString(QStringLiteral("yyyy-MM-dd")) +
-                 QLatin1Char('.') + QString::number(n);
+        target = m_fileName + QLatin1Char('.') + fileDate.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('.') +
+                 QString::number(n);
     QFile::rename(m_fileName, target);
     removeOldFiles();
 }
@@ -322,4 +357,4 @@ void Logger::installMessageHandler()
     qInstallMessageHandler(messageHandler);
 }
 
-}  // namespace ravulog
+} // namespace ravulog

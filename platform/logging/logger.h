@@ -18,8 +18,8 @@ enum class Level { Trace, Debug, Info, Warning, Error, Fatal };
 struct Record {
     QDateTime time;
     Level level = Level::Debug;
-    QString category;  // empty for lines without a category
-    QString file;      // source path as the compiler gave it
+    QString category; // empty for lines without a category
+    QString file;     // source path as the compiler gave it
     int line = 0;
     QString function;
     QString message;
@@ -28,6 +28,8 @@ struct Record {
 // One letter per level: T, D, I, W, E, F.
 QString typeOne(Level level);
 QString typeName(Level level);
+// The bare name of a function from its full signature (Q_FUNC_INFO).
+QString shortFunctionName(const QString& signature);
 
 class Appender {
 public:
@@ -35,7 +37,8 @@ public:
 
     // Placeholders: %{time}{<QDateTime format>}, %{Type}, %{TypeOne},
     // %{category}, %{file} (file name only), %{File} (as given), %{line},
-    // %{function}, %{message}, and "\n" as a real line feed.
+    // %{function} (bare name), %{Function} (full signature), %{message}, and
+    // "\n" as a real line feed.
     void setFormat(const QString& format);
     QString format() const;
     void setDetailsLevel(Level level);
@@ -98,8 +101,8 @@ public:
     void logToGlobalInstance(const QString& category, bool enabled);
 
     void write(const Record& record);
-    void write(Level level, const char* category, const char* file, int line,
-               const char* function, const QString& message);
+    void write(Level level, const char* category, const char* file, int line, const char* function,
+               const QString& message);
 
     // Routes Qt's message output (qDebug, qCWarning, ...) to this logger.
     void installMessageHandler();
@@ -115,10 +118,9 @@ private:
     QHash<QString, bool> m_toGlobal;
 };
 
-}  // namespace ravulog
+} // namespace ravulog
 
 // Trace has no counterpart in Qt's message types, so it goes to the logger
 // directly.
-#define LOG_TRACE(category, message)                                                         \
-    ravulog::Logger::globalInstance()->write(ravulog::Level::Trace, category, __FILE__,     \
-                                             __LINE__, Q_FUNC_INFO, message)
+#define LOG_TRACE(category, message)                                                                                   \
+    ravulog::Logger::globalInstance()->write(ravulog::Level::Trace, category, __FILE__, __LINE__, Q_FUNC_INFO, message)

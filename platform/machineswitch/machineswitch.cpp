@@ -4,9 +4,20 @@
 
 namespace machineswitch {
 
+QString systemFile(const QString& maker, const QString& product)
+{
+    // The system-scope INI location ("/etc/xdg/" unless set otherwise), with
+    // the ".conf" name that system configuration files carry on Linux.
+    const QSettings where(QSettings::IniFormat, QSettings::SystemScope, maker, product);
+    QString path = where.fileName();
+    if (path.endsWith(QLatin1String(".ini")))
+        path.replace(path.size() - 4, 4, QStringLiteral(".conf"));
+    return path;
+}
+
 bool isSet(const QString& maker, const QString& product, const QString& name)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::SystemScope, maker, product);
+    const QSettings settings(systemFile(maker, product), QSettings::IniFormat);
     const QVariant value = settings.value(name);
     if (!value.isValid())
         return false;
@@ -15,4 +26,4 @@ bool isSet(const QString& maker, const QString& product, const QString& name)
     return ok && number == 1;
 }
 
-}  // namespace machineswitch
+} // namespace machineswitch

@@ -1,0 +1,479 @@
+#include "listmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QPointer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// A small row type: an id and one name role.
+class testRow : public listItem {
+    Q_OBJECT
+public:
+    enum Roles { IdRole = 257, NameRole };
+    explicit testRow(const QString& id = QString(), const QString& name = QString()) : m_id(id), m_name(name) {}
+    QString id() const override { return m_id; }
+    QVariant data(int role) const override
+    {
+        switch (role) {
+        case IdRole: return m_id;
+        case NameRole: return m_name;
+        default: return QVariant();
+        }
+    }
+    QHash<int, QByteArray> roleNames() const override { return {{IdRole, "rowId"}, {NameRole, "name"}}; }
+    QString name() const { return m_name; }
+    void setName(const QString& name)
+    {
+        if (m_name == name)
+            return;
+        m_name = name;
+        emit dataChanged();
+    }
+
+private:
+    QString m_id;
+    QString m_name;
+};
+
+// Every notification of a model as text, in the order it came.
+class recorder : public QObject {
+public:
+    explicit recorder(listModel* model) : m_model(model)
+    {
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex&, int a, int b) { add(QStringLiteral("aboutToInsert %1-%2").arg(a).arg(b)); });
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int a, int b) { add(QStringLiteral("inserted %1-%2").arg(a).arg(b)); });
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex&, int a, int b) { add(QStringLiteral("aboutToRemove %1-%2").arg(a).arg(b)); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex&, int a, int b) { add(QStringLiteral("removed %1-%2").arg(a).arg(b)); });
+        connect(
+            model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& a, const QModelIndex& b, const QVector<int>& roles) {
+                add(QStringLiteral("changed %1-%2%3").arg(a.row()).arg(b.row()).arg(roles.isEmpty() ? "" : " roles"));
+            });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { add(QStringLiteral("reset")); });
+        connect(model, &listModel::countChanged, this,
+                [this] { add(QStringLiteral("count %1").arg(m_model->count())); });
+        connect(model, &listModel::rowsAppended, this, [this] { add(QStringLiteral("appended")); });
+        connect(model, &listModel::rowPrepended, this, [this] { add(QStringLiteral("prepended")); });
+    }
+    QStringList take()
+    {
+        const QStringList out = m_events;
+        m_events.clear();
+        return out;
+    }
+
+private:
+    void add(const QString& event) { m_events.append(event); }
+    listModel* m_model;
+    QStringList m_events;
+};
+
+// A model with its consistency checker.
+struct checkedModel {
+    checkedModel()
+        : model(new listModel(new testRow)),
+          tester(new QAbstractItemModelTester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest)),
+          events(model.get())
+    {
+    }
+    std::unique_ptr<listModel> model;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+    recorder events;
+};
+
+QList<listItem*> makeRows(const QStringList& ids)
+{
+    QList<listItem*> rows;
+    for (const QString& id : ids)
+        rows.append(new testRow(id, id));
+    return rows;
+}
+
+QStringList idsOf(const listModel& model)
+{
+    QStringList ids;
+    for (int row = 0; row < model.size(); ++row)
+        ids.append(model.getRow(row)->id());
+    return ids;
+}
+
+} // namespace
+
+class tst_listModel : public QObject {
+    Q_OBJECT
+private slots:
+    void rolesComeFromPrototype();
+    void appendNotifications();
+    void appendEmptyList();
+    void prependAndInsertNotifications();
+    void dataBounds();
+    void findGetRowIndexFromItem();
+    void clearEmptyIsSilent();
+    void clearDeletesAfterNotification();
+    void removeRowBounds();
+    void removeRows_data();
+    void removeRows();
+    void duplicateIds();
+    void changeRefreshesOneRow();
+    void rowAppendedTwiceRefreshesBothIndexes();
+    void rowInTwoModels();
+    void takeRowDetaches();
+    void sortEmpty();
+    void sortNotificationsAndOrder();
+    void sortWithBrokenComparatorKeepsRows();
+    void destroyingModelKeepsRows();
+
+private:
+    QList<listItem*> m_keep;
+};
+
+void tst_listModel::rolesComeFromPrototype()
+{
+    listModel model(new testRow);
+    const QHash<int, QByteArray> roles = model.roleNames();
+    QCOMPARE(roles.size(), 2);
+    QCOMPARE(roles.value(257), QByteArray("rowId"));
+    QCOMPARE(roles.value(258), QByteArray("name"));
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.property("count").toInt(), 0);
+}
+
+void tst_listModel::appendNotifications()
+{
+    checkedModel m;
+    const auto rows = makeRows({"a", "b"});
+    m.model->appendRows(rows);
+    QCOMPARE(m.events.take(), (QStringList{"aboutToInsert 0-1", "inserted 0-1", "count 2", "appended"}));
+    auto* c = new testRow("c", "c");
+    m.model->appendRow(c);
+    QCOMPARE(m.events.take(), (QStringList{"aboutToInsert 2-2", "inserted 2-2", "count 3", "appended"}));
+    QCOMPARE(idsOf(*m.model), (QStringList{"a", "b", "c"}));
+    QCOMPARE(m.model->data(m.model->index(2), testRow::NameRole).toString(), QString("c"));
+    m.model->clear(true);
+}
+
+void tst_listModel::appendEmptyList()
+{
+    checkedModel m;
+    m.model->appendRows({});
+    QCOMPARE(m.events.take(), (QStringList{"count 0", "appended"}));
+}
+
+void tst_listModel::prependAndInsertNotifications()
+{
+    checkedModel m;
+    m.model->appendRows(makeRows({"a", "b"}));
+    m.events.take();
+    m.model->prependRow(new testRow("p"));
+    QCOMPARE(m.events.take(), (QStringList{"aboutToInsert 0-0", "inserted 0-0", "count 3", "prepended"}));
+    m.model->insertItem(2, new testRow("i"));
+    QCOMPARE(m.events.take(), (QStringList{"aboutToInsert 2-2", "inserted 2-2", "count 4"}));
+    QCOMPARE(idsOf(*m.model), (QStringList{"p", "a", "i", "b"}));
+    m.model->clear(true);
+}
+
+void tst_listModel::dataBounds()
+{
+    listModel model(new testRow);
+    testRow row("a", "Anna");
+    model.appendRow(&row);
+    QCOMPARE(model.data(model.index(0), testRow::NameRole).toString(), QString("Anna"));
+    QCOMPARE(model.data(model.index(0), testRow::IdRole).toString(), QString("a"));
+    QVERIFY(!model.data(model.index(0), 300).isValid());
+    QVERIFY(!model.data(model.index(0), Qt::DisplayRole).isValid());
+    QVERIFY(!model.data(model.index(-1), testRow::NameRole).isValid());
+    // An index kept from before a removal points at the row count itself.
+    testRow second("b", "Bo");
+    model.appendRow(&second);
+    const QModelIndex stale = model.index(1);
+    QVERIFY(model.removeRow(1, false));
+    QCOMPARE(stale.row(), model.rowCount());
+    QVERIFY(!model.data(stale, testRow::NameRole).isValid());
+    model.clear(false);
+}
+
+void tst_listModel::findGetRowIndexFromItem()
+{
+    listModel model(new testRow);
+    testRow a("a"), b("b"), stranger("a");
+    model.appendRows({&a, &b});
+    QCOMPARE(model.find("b"), &b);
+    QCOMPARE(model.find("A"), nullptr);
+    QCOMPARE(model.find("x"), nullptr);
+    QCOMPARE(model.getRow(1), &b);
+    QCOMPARE(model.getRow(2), nullptr);
+    QCOMPARE(model.getRow(-1), nullptr);
+    QCOMPARE(model.indexFromItem(&b).row(), 1);
+    QCOMPARE(model.indexFromItem(&b).column(), 0);
+    // Same id, other object: found by identity only.
+    QVERIFY(!model.indexFromItem(&stranger).isValid());
+    model.clear(false);
+}
+
+void tst_listModel::clearEmptyIsSilent()
+{
+    checkedModel m;
+    m.model->clear(true);
+    m.model->clear(false);
+    QCOMPARE(m.events.take(), QStringList());
+}
+
+void tst_listModel::clearDeletesAfterNotification()
+{
+    checkedModel m;
+    auto* a = new testRow("a");
+    auto* b = new testRow("b");
+    QPointer<testRow> pa(a), pb(b);
+    m.model->appendRows({a, b});
+    m.events.take();
+    bool aliveWhenRemoved = false;
+    connect(m.model.get(), &QAbstractItemModel::rowsRemoved, this, [&] { aliveWhenRemoved = pa && pb; });
+    m.model->clear(true);
+    QCOMPARE(m.events.take(), (QStringList{"aboutToRemove 0-1", "removed 0-1", "count 0"}));
+    QVERIFY2(aliveWhenRemoved, "rows must outlive the removal notification");
+    QVERIFY(!pa);
+    QVERIFY(!pb);
+}
+
+void tst_listModel::removeRowBounds()
+{
+    checkedModel m;
+    m.model->appendRows(makeRows({"a", "b"}));
+    m.events.take();
+    QVERIFY(!m.model->removeRow(2, true));
+    QVERIFY(!m.model->removeRow(-1, true));
+    QCOMPARE(m.events.take(), QStringList());
+    QPointer<listItem> last = m.model->getRow(1);
+    QVERIFY(m.model->removeRow(1, true));
+    QCOMPARE(m.events.take(), (QStringList{"aboutToRemove 1-1", "removed 1-1", "count 1"}));
+    QVERIFY(!last);
+    listItem* first = m.model->getRow(0);
+    QVERIFY(m.model->removeRow(0, false));
+    QCOMPARE(first->id(), QString("a")); // kept alive
+    delete first;
+}
+
+void tst_listModel::removeRows_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("last row") << 2 << 1 << true << QStringList{"a", "b"};
+    QTest::newRow("past the end") << 2 << 2 << false << QStringList{"a", "b", "c"};
+    QTest::newRow("negative row") << -1 << 1 << false << QStringList{"a", "b", "c"};
+    QTest::newRow("zero count") << 0 << 0 << false << QStringList{"a", "b", "c"};
+    QTest::newRow("negative count") << 1 << -1 << false << QStringList{"a", "b", "c"};
+    QTest::newRow("middle two") << 1 << 2 << true << QStringList{"a"};
+    QTest::newRow("all") << 0 << 3 << true << QStringList{};
+}
+
+void tst_listModel::removeRows()
+{
+    QFETCH(int, row);
+    QFETCH(int, count);
+    QFETCH(bool, result);
+    QFETCH(QStringList, left);
+    checkedModel m;
+    const auto rows = makeRows({"a", "b", "c"});
+    QList<QPointer<listItem>> watch;
+    for (listItem* item : rows)
+        watch.append(item);
+    m.model->appendRows(rows);
+    m.events.take();
+    QCOMPARE(m.model->removeRows(row, count), result);
+    QCOMPARE(idsOf(*m.model), left);
+    if (result) {
+        QCOMPARE(m.events.take(), (QStringList{QStringLiteral("aboutToRemove %1-%2").arg(row).arg(row + count - 1),
+                                               QStringLiteral("removed %1-%2").arg(row).arg(row + count - 1),
+                                               QStringLiteral("count %1").arg(left.size())}));
+        for (int i = row; i < row + count; ++i)
+            QVERIFY2(!watch.at(i), "removeRows deletes what it removes");
+    } else {
+        QCOMPARE(m.events.take(), QStringList());
+    }
+    m.model->clear(true);
+}
+
+void tst_listModel::duplicateIds()
+{
+    checkedModel m;
+    auto* low = new testRow("x", "low");
+    auto* other = new testRow("y");
+    auto* high = new testRow("x", "high");
+    QPointer<testRow> pLow(low), pHigh(high);
+    m.model->appendRows({low, other, high});
+    m.events.take();
+    QCOMPARE(m.model->find("x"), low);
+    QVERIFY(m.model->removeItem("x", false));
+    QCOMPARE(m.events.take(), (QStringList{"aboutToRemove 0-0", "removed 0-0", "count 2"}));
+    QCOMPARE(idsOf(*m.model), (QStringList{"y", "x"}));
+    m.model->prependRow(low);
+    m.events.take();
+    m.model->removeAllById("x", true);
+    // The higher row goes first, one notification and count per row.
+    QCOMPARE(m.events.take(), (QStringList{"aboutToRemove 2-2", "removed 2-2", "count 2", "aboutToRemove 0-0",
+                                           "removed 0-0", "count 1"}));
+    QVERIFY(!pLow);
+    QVERIFY(!pHigh);
+    QVERIFY(!m.model->removeItem("x", true));
+    m.model->clear(true);
+}
+
+void tst_listModel::changeRefreshesOneRow()
+{
+    checkedModel m;
+    auto* a = new testRow("a");
+    auto* b = new testRow("b");
+    m.model->appendRows({a, b});
+    m.events.take();
+    b->setName("Bea");
+    QCOMPARE(m.events.take(), QStringList{"changed 1-1"});
+    b->setName("Bea"); // no real change, no refresh
+    QCOMPARE(m.events.take(), QStringList());
+    m.model->clear(true);
+}
+
+void tst_listModel::rowAppendedTwiceRefreshesBothIndexes()
+{
+    checkedModel m;
+    auto* twice = new testRow("t");
+    m.model->appendRow(twice);
+    m.model->appendRow(new testRow("o"));
+    m.model->appendRow(twice);
+    m.events.take();
+    twice->setName("new");
+    // One connection, but every index holding the row is refreshed.
+    QCOMPARE(m.events.take(), (QStringList{"changed 0-0", "changed 2-2"}));
+    QPointer<testRow> watch(twice);
+    QVERIFY(m.model->removeRow(2, true));
+    QVERIFY2(watch, "still shown in row 0");
+    twice->setName("newer");
+    m.events.take();
+    twice->setName("newest");
+    QCOMPARE(m.events.take(), QStringList{"changed 0-0"});
+    m.model->clear(true);
+    QVERIFY(!watch);
+}
+
+void tst_listModel::rowInTwoModels()
+{
+    checkedModel all;
+    checkedModel mine;
+    auto* shared = new testRow("p");
+    QPointer<testRow> watch(shared);
+    all.model->appendRows({new testRow("q"), shared});
+    mine.model->appendRow(shared);
+    all.events.take();
+    mine.events.take();
+    shared->setName("renamed");
+    QCOMPARE(all.events.take(), QStringList{"changed 1-1"});
+    QCOMPARE(mine.events.take(), QStringList{"changed 0-0"});
+
+    // A deleting removal leaves the row alive while the other model shows it.
+    QVERIFY(all.model->removeItem("p", true));
+    QVERIFY(watch);
+    QCOMPARE(mine.model->data(mine.model->index(0), testRow::NameRole).toString(), QString("renamed"));
+    all.events.take();
+    shared->setName("again");
+    QCOMPARE(mine.events.take(), QStringList{"changed 0-0"});
+    QCOMPARE(all.events.take(), QStringList());
+
+    mine.model->clear(true);
+    QVERIFY(!watch);
+    all.model->clear(true);
+}
+
+void tst_listModel::takeRowDetaches()
+{
+    checkedModel first;
+    checkedModel second;
+    first.model->appendRows(makeRows({"a", "b"}));
+    first.events.take();
+    QCOMPARE(first.model->takeRow(2), nullptr);
+    QCOMPARE(first.model->takeRow(-1), nullptr);
+    QCOMPARE(first.events.take(), QStringList());
+    auto* taken = static_cast<testRow*>(first.model->takeRow(0));
+    QVERIFY(taken);
+    QCOMPARE(taken->id(), QString("a"));
+    QCOMPARE(first.events.take(), (QStringList{"aboutToRemove 0-0", "removed 0-0", "count 1"}));
+    taken->setName("moved");
+    QCOMPARE(first.events.take(), QStringList());
+    second.model->appendRow(taken);
+    second.events.take();
+    taken->setName("moved again");
+    QCOMPARE(second.events.take(), QStringList{"changed 0-0"});
+    QCOMPARE(first.events.take(), QStringList());
+    second.model->clear(true);
+    first.model->clear(true);
+}
+
+void tst_listModel::sortEmpty()
+{
+    checkedModel m;
+    m.model->sortBy([](listItem* a, listItem* b) { return a->id() < b->id(); });
+    QCOMPARE(m.events.take(), (QStringList{"count 0", "appended"}));
+    QCOMPARE(m.model->size(), 0);
+}
+
+void tst_listModel::sortNotificationsAndOrder()
+{
+    checkedModel m;
+    const auto rows = makeRows({"c", "a", "b"});
+    m.model->appendRows(rows);
+    m.events.take();
+    m.model->sortBy([](listItem* a, listItem* b) { return a->id() < b->id(); });
+    QCOMPARE(m.events.take(), (QStringList{"aboutToRemove 0-2", "removed 0-2", "count 0", "aboutToInsert 0-2",
+                                           "inserted 0-2", "count 3", "appended"}));
+    QCOMPARE(idsOf(*m.model), (QStringList{"a", "b", "c"}));
+    // Sorting neither deletes nor copies rows; changes still arrive.
+    static_cast<testRow*>(rows.at(0))->setName("C");
+    QCOMPARE(m.events.take(), QStringList{"changed 2-2"});
+    // All rows equal: the same rows come back, in some order.
+    m.model->sortBy([](listItem*, listItem*) { return false; });
+    QStringList ids = idsOf(*m.model);
+    ids.sort();
+    QCOMPARE(ids, (QStringList{"a", "b", "c"}));
+    m.model->clear(true);
+}
+
+void tst_listModel::sortWithBrokenComparatorKeepsRows()
+{
+    // A comparator that is not a strict weak ordering must not make the sort
+    // run outside the list.
+    listModel model(new testRow);
+    QStringList ids;
+    for (int i = 0; i < 200; ++i)
+        ids.append(QString::number(i));
+    model.appendRows(makeRows(ids));
+    model.sortBy([](listItem*, listItem*) { return true; });
+    QStringList after = idsOf(model);
+    QCOMPARE(after.size(), 200);
+    after.sort();
+    ids.sort();
+    QCOMPARE(after, ids);
+    model.clear(true);
+}
+
+void tst_listModel::destroyingModelKeepsRows()
+{
+    auto* prototype = new testRow;
+    QPointer<testRow> watchPrototype(prototype);
+    testRow row("kept");
+    {
+        listModel model(prototype);
+        model.appendRow(&row);
+    }
+    QVERIFY(!watchPrototype);
+    QCOMPARE(row.id(), QString("kept"));
+    row.setName("no model left"); // must not reach a dead model
+}
+
+QTEST_GUILESS_MAIN(tst_listModel)
+#include "tst_listmodel.moc"
