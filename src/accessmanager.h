@@ -173,7 +173,6 @@ private:
     QList<pendingRequest> m_resendQueue;
     QTimer m_resendTimer;
     bool m_connectionLost = false;
-    bool m_updateCancelled = false;
     QHash<QString, QByteArray> m_languageCodes;
     bool m_authWaiting = false;
     bool m_refreshInFlight = false;

@@ -45,12 +45,6 @@ bool isHttps(const QUrl& url)
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
-deployment builtIn()
-{
-    registerBuiltInDeployment();
-    return deployment::fromFile(QString::fromLatin1(kBuiltIn), deployment::localServiceFolder());
-}
-
 deployment load()
 {
     const QString path = qEnvironmentVariable("RAVU_DEPLOYMENT");
@@ -62,10 +56,16 @@ deployment load()
         }
         qCCritical(lcNetwork) << "RAVU_DEPLOYMENT names no usable deployment:" << path << "- using the built-in one";
     }
-    return builtIn();
+    return deployment::builtIn();
 }
 
 } // namespace
+
+deployment deployment::builtIn()
+{
+    registerBuiltInDeployment();
+    return fromFile(QString::fromLatin1(kBuiltIn), localServiceFolder());
+}
 
 const deployment& deployment::instance()
 {
@@ -82,6 +82,7 @@ deployment deployment::fromFile(const QString& path, const QString& caBase)
 {
     deployment result;
     result.m_fileName = path;
+    result.m_restConfiguration = QSslConfiguration::defaultConfiguration();
     if (!QFileInfo::exists(path)) {
         qCWarning(lcNetwork) << "Deployment file not found:" << path;
         return result;
@@ -121,7 +122,7 @@ deployment deployment::fromFile(const QString& path, const QString& caBase)
         return result;
     }
 
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration configuration = result.m_restConfiguration;
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + result.m_caCertificates);
     result.m_restConfiguration = configuration;

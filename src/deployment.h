@@ -17,6 +17,8 @@ public:
     // Reads a deployment file. Relative caFiles resolve against caBase, or
     // against the file's folder when caBase is empty.
     static deployment fromFile(const QString& path, const QString& caBase = QString());
+    // The deployment built into the program.
+    static deployment builtIn();
     // The folder the local service keeps its CA and deployment file in; the
     // built-in deployment's caFiles are relative to it.
     static QString localServiceFolder();

@@ -300,17 +300,17 @@ void LocalService::Private::serve(const httplib::Request& in, httplib::Response&
         record.headers.append({QByteArray::fromStdString(header.first), QByteArray::fromStdString(header.second)});
     record.body = QByteArray::fromStdString(in.body);
     record.time = QDateTime::currentDateTimeUtc();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        records.append(record);
-    }
 
     // A connection that outlived its listener, or one made with the good
-    // certificate while the bad one is scripted, ends here.
+    // certificate while the bad one is scripted, ends here unseen.
     if (!listening.load() || serverGeneration != generation.load() ||
         (badCertificate.load() && in.ssl && SSL_get_certificate(in.ssl) != tls.untrusted().cert)) {
         closeConnection(in);
         return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        records.append(record);
     }
 
     Request request;
