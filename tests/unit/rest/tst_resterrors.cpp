@@ -33,6 +33,8 @@ private slots:
     void renewalAnswer_data();
     void renewalAnswer();
     void renewalsCoalesce();
+    void refusedSignIn_data();
+    void refusedSignIn();
     void refusalTip_data();
     void refusalTip();
     void refusedConnection();
@@ -179,6 +181,31 @@ void tst_restErrors::renewalsCoalesce()
     QCOMPARE(renewed.count(), 1);
     QCOMPARE(renewed.first().at(1).toBool(), true);
     QCOMPARE(count("POST", "/oauth2/refresh-token"), 1);
+}
+
+void tst_restErrors::refusedSignIn_data()
+{
+    QTest::addColumn<bool>("serviceUp");
+    QTest::newRow("wrong password") << true;
+    QTest::newRow("no answer") << false;
+}
+
+void tst_restErrors::refusedSignIn()
+{
+    // Either way the sign-in controller hears of it, and nothing is queued.
+    QFETCH(bool, serviceUp);
+    accessManager* network = accessManager::instance();
+    QSignalSpy failed(network, &accessManager::authorisationFailed);
+    QSignalSpy lost(network, &accessManager::connectionError);
+    if (!serviceUp)
+        m_fixture.service->stopListening();
+    network->setAuthWaiting(true);
+    network->authorisationRequest(m_fixture.service->demoLogin(), QStringLiteral("wrong"));
+    QVERIFY(failed.wait(5000));
+    QCOMPARE(failed.first().at(0).toByteArray().contains("invalid_grant"), serviceUp);
+    QVERIFY(!network->authWaiting());
+    QCOMPARE(network->pendingCount(), 0);
+    QCOMPARE(lost.count(), 0);
 }
 
 void tst_restErrors::refusalTip_data()
