@@ -1,32 +1,655 @@
 #include "accessmanager.h"
 
+#include "bearertoken.h"
+#include "core.h"
+#include "deployment.h"
+#include "functions.h"
+#include "listmodel.h"
+#include "logcategories.h"
+#include "models/dropdownitem.h"
+
+#include <QCoreApplication>
+#include <QDebug>
 #include <QNetworkProxy>
+#include <QSet>
+#include <QSslSocket>
+#include <QSysInfo>
+
+namespace {
+
+accessManager* s_instance = nullptr;
+
+void destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+// Errors that mean the service could not be reached (or stopped answering):
+// the request waits in the resend queue.
+bool isConnectionFailure(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // the transfer timeout aborts this way
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::UnknownNetworkError: return true;
+    default: return false;
+    }
+}
+
+// Requests that act on a live call, and chat posts: replaying them late
+// would surprise the user.
+bool isLiveAction(int kind)
+{
+    static const QSet<int> kinds{13, 51, 52, 53, 54, 55, 57, 58, 59, 61, 64, 65, 66, 67, 68, 92, 104, 105};
+    return kinds.contains(kind);
+}
+
+void logReply(const QByteArray& body, int status)
+{
+    qDebug() << body << status;
+}
+
+} // namespace
 
 accessManager* accessManager::instance()
 {
-    static accessManager instance;
-    return &instance;
+    if (!s_instance) {
+        s_instance = new accessManager;
+        qAddPostRoutine(destroyInstance);
+    }
+    return s_instance;
 }
 
-accessManager::accessManager() : QObject(nullptr) {}
-
-void accessManager::setNetworkProxy(const QString& host, quint16 port, const QString& login,
-                                    const QString& password)
+accessManager::accessManager() : QNetworkAccessManager(nullptr)
 {
-    QNetworkProxy proxy(QNetworkProxy::HttpProxy, host, port, login, password);
-    m_manager.setProxy(proxy);
+    m_clock.start();
+    setUserAgent(QString());
+    m_resendTimer.setInterval(m_timings.resendInterval);
+    if (!QSslSocket::supportsSsl())
+        qDebug() << "accessManager - no ssl support, install openssl libraries";
+    m_languageCodes.insert(QStringLiteral("Polish"), "pl");
+    m_languageCodes.insert(QStringLiteral("Swedish"), "sv");
+    m_languageCodes.insert(QStringLiteral("English"), "en");
+
+    connect(this, &QNetworkAccessManager::finished, this, &accessManager::requestFinished);
+    core* c = core::instance();
+    if (c->metaObject()->indexOfSignal("ownUserIdChanged()") >= 0)
+        connect(c, SIGNAL(ownUserIdChanged()), this, SLOT(ownUserIdChanged()));
+    connect(&m_resendTimer, &QTimer::timeout, this, &accessManager::resendRequest);
+    m_resendTimer.start();
+    connect(this, &accessManager::connectionError, this, &accessManager::onConnectionError,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    connect(this, &accessManager::connectionSuccess, this, &accessManager::onConnectionSuccess,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    // TLS errors are logged and never ignored, so the request fails.
+    connect(this, &QNetworkAccessManager::sslErrors, this,
+            [this](QNetworkReply*, const QList<QSslError>& errors) { sslErrors(errors); });
+}
+
+accessManager::~accessManager()
+{
+    // Replies aborted by the destruction must not reach the error policy.
+    disconnect();
+    const QList<QNetworkReply*> replies = findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies)
+        reply->disconnect(this);
+}
+
+QNetworkRequest accessManager::createApiRequest(const QString& path) const
+{
+    const QString base = deployment::instance().apiBaseUrl().toString();
+    QNetworkRequest request(QUrl(base + path, QUrl::TolerantMode));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setRawHeader("User-Agent", m_userAgent);
+    setAcceptLanguage(request);
+    return request;
+}
+
+void accessManager::setAcceptLanguage(QNetworkRequest& request) const
+{
+    core* c = core::instance();
+    listModel* languages = c->languagesModel();
+    const QVariant index = c->property("currentLanguage");
+    auto* row = languages ? qobject_cast<dropdownItem*>(languages->getRow(index.toInt())) : nullptr;
+    if (!row)
+        return;
+    request.setRawHeader("Accept-Language", m_languageCodes.value(row->value()) + ",en;q=0.5");
+}
+
+QNetworkReply* accessManager::createRequest(Operation operation, const QNetworkRequest& original,
+                                            QIODevice* outgoingData)
+{
+    const deployment& current = deployment::instance();
+    QNetworkRequest request(original);
+    // The bearer goes to the API host only; a request for any other host
+    // (portal, download, anything else) leaves without it.
+    const QByteArray token = accessToken();
+    if (current.isApiUrl(request.url())) {
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token);
+    } else if (request.rawHeader("Authorization").startsWith("Bearer")) {
+        request.setRawHeader("Authorization", QByteArray());
+    }
+    if (request.url().scheme() == QLatin1String("https"))
+        request.setSslConfiguration(current.restConfiguration());
+    if (request.transferTimeout() == 0)
+        request.setTransferTimeout(m_timings.transferTimeout);
+    QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, request, outgoingData);
+    // Kept through resends: the age of the original request.
+    reply->setProperty("sentAt", now());
+    return reply;
+}
+
+QNetworkReply* accessManager::patch(const QNetworkRequest& request, const QByteArray& body)
+{
+    return sendCustomRequest(request, QByteArrayLiteral("PATCH"), body);
+}
+
+QNetworkReply* accessManager::sendRequest(QNetworkAccessManager::Operation operation, const QNetworkRequest& request,
+                                          const QByteArray& body, int kind, const QVariantMap& properties)
+{
+    QNetworkReply* reply = nullptr;
+    switch (operation) {
+    case QNetworkAccessManager::PostOperation: reply = post(request, body); break;
+    case QNetworkAccessManager::DeleteOperation: reply = deleteResource(request); break;
+    case QNetworkAccessManager::CustomOperation: reply = patch(request, body); break;
+    default: reply = get(request); break;
+    }
+    reply->setProperty("requestType", kind);
+    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
+        reply->setProperty(it.key().toLatin1().constData(), it.value());
+    connect(reply, &QNetworkReply::errorOccurred, this, &accessManager::requestError, Qt::UniqueConnection);
+    return reply;
+}
+
+void accessManager::setAccessToken(const QByteArray& token)
+{
+    bearerToken::set(token);
+}
+
+QByteArray accessManager::accessToken() const
+{
+    return bearerToken::value();
+}
+
+void accessManager::setRefreshToken(const QByteArray& token)
+{
+    m_refreshToken = token;
+}
+
+void accessManager::setUserAgent(const QString& suffix)
+{
+    m_userAgent = (QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() +
+                   QLatin1Char('/') + QSysInfo::prettyProductName() + suffix)
+                      .toLatin1();
+}
+
+void accessManager::setAuthWaiting(bool value)
+{
+    if (m_authWaiting == value)
+        return;
+    m_authWaiting = value;
+    emit authWaitingChanged();
+}
+
+void accessManager::clearPendingRequests()
+{
+    m_resendQueue.clear();
+    m_waitingForToken.clear();
+    // A renewal that only waited in the queue is gone with it.
+    if (!m_refreshInFlight)
+        m_renewalOutstanding = false;
+}
+
+void accessManager::setTimings(const restTimings& timings)
+{
+    m_timings = timings;
+    m_resendTimer.setInterval(qMax(1, timings.resendInterval));
+}
+
+void accessManager::setNetworkProxy(const QString& host, quint16 port, const QString& login, const QString& password)
+{
+    setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host, port, login, password));
 }
 
 void accessManager::setDefaultNetworkProxy()
 {
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
-    m_manager.setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
+    setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
 }
 
-void accessManager::clearPendingRequests() {}
-void accessManager::browseIconsRequest() {}
-void accessManager::browseColorsRequest() {}
-void accessManager::userAccountsRequest() {}
-void accessManager::browseQueuesRequest() {}
-void accessManager::profileRequest() {}
-void accessManager::refreshTokenRenewRequest(bool) {}
+// Grants --------------------------------------------------------------------
+
+void accessManager::authorisationRequest(const QString& login, const QString& password)
+{
+    const QByteArray body = "password=" + percentEncode(password) + "&username=" + percentEncode(login) +
+                            "&client_id=ravu.desktop&grant_type=password";
+    sendRequest(PostOperation, createApiRequest(QStringLiteral("/oauth2/user-credentials")), body, 0,
+                {{QStringLiteral("data"), body}});
+}
+
+void accessManager::refreshTokenLoginRequest()
+{
+    const QByteArray body = "client_id=ravu.desktop&grant_type=refresh_token&refresh_token=" + m_refreshToken;
+    sendRequest(PostOperation, createApiRequest(QStringLiteral("/oauth2/refresh-token")), body, 2,
+                {{QStringLiteral("data"), body}});
+}
+
+void accessManager::refreshTokenRenewRequest(bool reconnect)
+{
+    // One renewal at a time; a reconnect asked meanwhile rides on it.
+    if (m_renewalOutstanding) {
+        qDebug() << "REFRESH ALREADY ISSUED";
+        m_renewalReconnect = m_renewalReconnect || reconnect;
+        return;
+    }
+    m_renewalOutstanding = true;
+    m_refreshInFlight = true;
+    m_renewalReconnect = reconnect;
+    const QByteArray body = "client_id=ravu.desktop&grant_type=refresh_token&refresh_token=" + m_refreshToken;
+    sendRequest(PostOperation, createApiRequest(QStringLiteral("/oauth2/refresh-token")), body, 82,
+                {{QStringLiteral("data"), body}, {QStringLiteral("reconnect"), reconnect}});
+}
+
+// Builders ------------------------------------------------------------------
+
+void accessManager::profileRequest()
+{
+    sendRequest(GetOperation, createApiRequest(QStringLiteral("/user")), QByteArray(), 5);
+}
+
+void accessManager::userAccountsRequest()
+{
+    sendRequest(GetOperation, createApiRequest(QStringLiteral("/user/accounts")), QByteArray(), 25);
+}
+
+void accessManager::browseQueuesRequest()
+{
+    sendRequest(GetOperation, createApiRequest(QStringLiteral("/company/queues")), QByteArray(), 45);
+}
+
+void accessManager::browseColorsRequest()
+{
+    sendRequest(GetOperation, createApiRequest(QStringLiteral("/color")), QByteArray(), 97);
+}
+
+void accessManager::browseIconsRequest()
+{
+    sendRequest(GetOperation, createApiRequest(QStringLiteral("/icons/svg")), QByteArray(), 98);
+}
+
+void accessManager::profileUserIconRequest(const QString& profileId)
+{
+    sendRequest(GetOperation,
+                createApiRequest(QStringLiteral("/user/profile/") + pathSegment(profileId) +
+                                 QStringLiteral("/icon?iconType=svg")),
+                QByteArray(), 44, {{QStringLiteral("profileId"), profileId}});
+}
+
+void accessManager::callRequest(const QString& accountId, const QString& number)
+{
+    const QByteArray cleaned = cleanNumber(QString::fromUtf8(percentDecode(number)), true, false);
+    const QByteArray body = "exten=" + cleaned;
+    sendRequest(PostOperation,
+                createApiRequest(QStringLiteral("/account/") + pathSegment(accountId) + QStringLiteral("/call")), body,
+                61,
+                {{QStringLiteral("data"), body},
+                 {QStringLiteral("accountId"), accountId},
+                 {QStringLiteral("number"), QString::fromUtf8(cleaned)}});
+}
+
+void accessManager::roomMessageRequest(const QString& roomId, const QString& message)
+{
+    const QByteArray body = "message=" + percentEncode(message);
+    sendRequest(PostOperation,
+                createApiRequest(QStringLiteral("/chat/room/") + pathSegment(roomId) + QStringLiteral("/message")),
+                body, 13, {{QStringLiteral("roomId"), roomId}, {QStringLiteral("data"), body}});
+}
+
+// Dispatch ------------------------------------------------------------------
+
+void accessManager::requestFinished(QNetworkReply* reply)
+{
+    const QVariant kindValue = reply->property("requestType");
+    bool isNumber = false;
+    const int kind = kindValue.toInt(&isNumber);
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int code = status.toInt();
+    // A reply cut off after its status line also carries an error: it goes
+    // through the error policy only, never half-read to its receiver.
+    if (kindValue.isValid() && isNumber && status.isValid() && code >= 200 && code <= 299 &&
+        reply->error() == QNetworkReply::NoError) {
+        if (m_connectionLost)
+            emit connectionSuccess();
+        dispatch(kind, reply->readAll(), reply);
+    }
+    reply->deleteLater();
+}
+
+void accessManager::dispatch(int kind, const QByteArray& body, QNetworkReply* reply)
+{
+    const auto text = [reply](const char* name) { return reply->property(name).toString(); };
+    const auto flag = [reply](const char* name) { return reply->property(name).toBool(); };
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    switch (kind) {
+    case 0:
+        setAuthWaiting(false);
+        emit authorisationFinished(body);
+        break;
+    case 2: emit refreshTokenLoginFinished(body); break;
+    case 3: emit browseContactsFinished(body); break;
+    case 4: emit browseUsersFinished(body); break;
+    case 5: emit profileFinished(body); break;
+    case 6: emit avatarUploadFinished(body); break;
+    case 7: emit patchAvatarFinished(text("avatarId"), flag("active")); break;
+    case 9: emit avatarDownloadFinished(body, text("userId"), text("avatarId")); break;
+    case 10: emit roomsListFinished(body); break;
+    case 11:
+    case 12: emit roomMessagesListFinished(body, text("roomId")); break;
+    case 13: emit roomMessageFinished(body, text("roomId")); break;
+    case 14: emit createRoomFinished(body); break;
+    case 15: emit roomReadFinished(body); break;
+    case 20: emit createContactFinished(body, text("contactName"), text("callId")); break;
+    case 25: emit userAccountsFinished(body); break;
+    case 26: emit browseMailboxFinished(body); break;
+    case 27: emit browseVoicemailsFinished(body); break;
+    case 28: emit browseHistoryFinished(body); break;
+    case 29: emit browseRecordingsFinished(body); break;
+    case 30: emit recordingFinished(body); break;
+    case 31: qDebug() << "history entry removed:" << body << status; break;
+    case 32: qDebug() << "recordings entry removed:" << body << status; break;
+    case 33: qDebug() << "voicemails entry removed:" << body << status; break;
+    case 34:
+        qDebug() << "Sip settings finished!";
+        emit sipSettingsFinished(body);
+        break;
+    case 35: emit downloadRecordingFinished(body, text("id"), text("path"), flag("autoplay")); break;
+    case 36: emit downloadVoicemailFinished(body, text("id"), text("path"), flag("autoplay")); break;
+    case 37: qDebug() << "calendar:" << body << status; break;
+    case 38: emit browseProfilesFinished(body); break;
+    case 39:
+        emit browseSchedulesFinished(body, text("userId"), reply->property("startDate").toDateTime(),
+                                     reply->property("endDate").toDateTime());
+        break;
+    case 42: qDebug() << body; break;
+    case 44: emit profileUserIconFinished(body, text("profileId")); break;
+    case 45: emit browseQueuesFinished(body); break;
+    case 46: emit browseCallersFinished(text("queueId"), body); break;
+    case 47: emit browseMembersFinished(text("queueId"), body); break;
+    case 54: emit startRecordingFinished(body, text("channelId")); break;
+    case 56: emit contactFinished(body); break;
+    case 60: emit userFinished(body); break;
+    case 61: emit callFinished(text("number")); break;
+    case 62: emit browseUserCallsFinished(body); break;
+    case 68:
+        logReply(body, status);
+        core::instance()->setProperty("lastSelectedAccountId", text("accountId"));
+        break;
+    case 69: emit cidListFinished(body); break;
+    case 71: emit createCalendarFinished(body, reply->property("scheduleData")); break;
+    case 72:
+        qDebug() << "edit schedule finished:" << status;
+        emit editScheduleFinished(text("calendarId"), text("profileId"));
+        break;
+    case 80: emit userProfileFinished(body, text("userId"), text("profileId"), flag("updateSchedules")); break;
+    case 82: {
+        m_refreshInFlight = false;
+        m_renewalOutstanding = false;
+        const bool reconnect = flag("reconnect") || m_renewalReconnect;
+        m_renewalReconnect = false;
+        const QByteArray before = accessToken();
+        emit refreshTokenRenewFinished(body, reconnect);
+        // The receiver has taken the new token by now.
+        releaseWaitingRequests(accessToken() != before);
+        break;
+    }
+    case 87: emit roomLeaveFinished(text("roomId"), text("userId")); break;
+    case 89: emit updatesCheckingFinished(body, text("branch"), flag("forced")); break;
+    case 90: emit releaseNotesFinished(body, text("branch"), flag("showUpdateWindow")); break;
+    case 93: emit addContactToFavouritesFinished(text("contactId")); break;
+    case 94: emit addUserToFavouritesFinished(text("userId")); break;
+    case 95: emit removeUserFromFavouritesFinished(text("userId")); break;
+    case 96: emit removeContactFromFavouritesFinished(text("contactId")); break;
+    case 97: emit browseColorsFinished(body); break;
+    case 98: emit browseIconsFinished(body); break;
+    case 99: emit iconDownloadFinished(body, text("iconId")); break;
+    case 100: emit browseAvatarsFinished(body, text("userId")); break;
+    case 101: emit removeAvatarFinished(text("userId"), text("avatarId")); break;
+    case 102: emit testPasswordFinished(body); break;
+    case 107: qCDebug(lcNetwork) << "DELETED AT SCHEDULE SUCCESSFULLY!"; break;
+    case 1:
+    case 8:
+    case 17:
+    case 18:
+    case 19:
+    case 21:
+    case 24:
+    case 40:
+    case 48:
+    case 49:
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+    case 55:
+    case 57:
+    case 58:
+    case 59:
+    case 63:
+    case 64:
+    case 65:
+    case 66:
+    case 67:
+    case 70:
+    case 88:
+    case 92:
+    case 103:
+    case 104:
+    case 105:
+    case 106: logReply(body, status); break;
+    default:
+        // 16, 22, 23, 41, 43, 73 to 79, 81, 83 to 86, 91 and unknown kinds.
+        break;
+    }
+}
+
+// Error policy --------------------------------------------------------------
+
+void accessManager::requestError(QNetworkReply::NetworkError error)
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return;
+    const int kind = reply->property("requestType").toInt();
+    qCWarning(lcNetwork) << "Network error:" << error << "url:" << reply->url() << "type:" << kind;
+
+    if (kind == 0) {
+        emit authorisationFailed(reply->readAll());
+    } else if (kind == 2 || kind == 82) {
+        renewalFailed(reply);
+    } else if (isConnectionFailure(error) && !reply->property("cancelled").toBool()) {
+        emitConnectionError();
+        m_resendQueue.append(pendingFrom(reply));
+    } else if (error == QNetworkReply::ContentAccessDenied ||
+               error == QNetworkReply::ContentOperationNotPermittedError) {
+        if (core::instance()->contentLoaded())
+            core::instance()->toolTip(tr("You're not allowed to do that!"), true);
+    } else if (error == QNetworkReply::AuthenticationRequiredError) {
+        waitForRenewal(reply);
+    }
+
+    setAuthWaiting(false);
+    if (reply->isFinished())
+        reply->deleteLater();
+}
+
+accessManager::pendingRequest accessManager::pendingFrom(QNetworkReply* reply) const
+{
+    pendingRequest entry;
+    entry.failedAt = now();
+    entry.operation = reply->operation();
+    entry.request = reply->request();
+    const QList<QByteArray> names = reply->dynamicPropertyNames();
+    for (const QByteArray& name : names)
+        entry.properties.insert(QString::fromLatin1(name), reply->property(name.constData()));
+    return entry;
+}
+
+void accessManager::renewalFailed(QNetworkReply* reply)
+{
+    const int kind = reply->property("requestType").toInt();
+    m_refreshInFlight = false;
+    const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusValue.toInt();
+    if (statusValue.isValid() && (status == 400 || status == 401)) {
+        // The service refused the refresh token: the session is over.
+        qDebug() << "Session is no longer valid. The user must be logged out.";
+        m_renewalOutstanding = false;
+        m_renewalReconnect = false;
+        core::instance()->invalidateSession();
+        m_resendQueue.clear();
+        m_waitingForToken.clear();
+    } else if (!statusValue.isValid() || status >= 500 || status == 408 || status == 429) {
+        // Not an answer about the token: tried again first in line, the
+        // requests waiting for it keep waiting.
+        emitConnectionError();
+        m_resendQueue.prepend(pendingFrom(reply));
+    } else {
+        qCWarning(lcNetwork) << "Token renewal answered" << status << "- the waiting requests are dropped";
+        if (kind == 82) {
+            m_renewalOutstanding = false;
+            m_renewalReconnect = false;
+        }
+        m_waitingForToken.clear();
+    }
+}
+
+void accessManager::waitForRenewal(QNetworkReply* reply)
+{
+    pendingRequest entry = pendingFrom(reply);
+    const QByteArray token = accessToken();
+    // Sent with a token that has been renewed since: try again with the new one.
+    if (!token.isEmpty() && reply->request().rawHeader("Authorization") != "Bearer " + token) {
+        resend(entry);
+        return;
+    }
+    const int renewals = entry.properties.value(QStringLiteral("tokenRenewals")).toInt();
+    if (renewals >= 2) {
+        qCWarning(lcNetwork) << "Still refused after renewing the token, dropped:" << reply->url();
+        return;
+    }
+    entry.properties.insert(QStringLiteral("tokenRenewals"), renewals + 1);
+    m_waitingForToken.append(entry);
+    refreshTokenRenewRequest(false);
+}
+
+void accessManager::releaseWaitingRequests(bool tokenChanged)
+{
+    const QList<pendingRequest> waiting = m_waitingForToken;
+    m_waitingForToken.clear();
+    if (!tokenChanged) {
+        if (!waiting.isEmpty())
+            qCWarning(lcNetwork) << "The renewal brought no new token;" << waiting.size() << "requests dropped";
+        return;
+    }
+    for (const pendingRequest& entry : waiting)
+        resend(entry);
+}
+
+void accessManager::resendRequest()
+{
+    const qint64 unit = qMax(1, m_timings.resendInterval);
+    const qint64 tick = now() / unit;
+    QList<pendingRequest> due;
+    for (auto it = m_resendQueue.begin(); it != m_resendQueue.end();) {
+        if (it->failedAt / unit + 1 < tick) {
+            due.append(*it);
+            it = m_resendQueue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const pendingRequest& entry : qAsConst(due))
+        resend(entry);
+}
+
+void accessManager::resend(const pendingRequest& entry)
+{
+    const int kind = entry.properties.value(QStringLiteral("requestType")).toInt();
+    const qint64 sentAt = entry.properties.value(QStringLiteral("sentAt"), entry.failedAt).toLongLong();
+    if (isLiveAction(kind) && now() - sentAt > m_timings.replayLimit) {
+        qCWarning(lcNetwork) << "Too old to send again:" << entry.request.url() << "type:" << kind;
+        showTip(kind == 13 ? tr("Couldn't reach the service in time; the message was not sent.")
+                           : tr("Couldn't reach the service in time; the call action was not repeated."));
+        return;
+    }
+    const QByteArray body = entry.properties.value(QStringLiteral("data")).toByteArray();
+    qCInfo(lcNetwork) << "Trying to resend error: "
+                      << "url: " << entry.request.url();
+    QNetworkReply* reply = nullptr;
+    switch (entry.operation) {
+    case QNetworkAccessManager::PostOperation: reply = post(entry.request, body); break;
+    case QNetworkAccessManager::DeleteOperation: reply = deleteResource(entry.request); break;
+    case QNetworkAccessManager::CustomOperation: reply = patch(entry.request, body); break;
+    default: reply = get(entry.request); break;
+    }
+    for (auto it = entry.properties.constBegin(); it != entry.properties.constEnd(); ++it)
+        reply->setProperty(it.key().toLatin1().constData(), it.value());
+    if (kind == 82)
+        m_refreshInFlight = true;
+    connect(reply, &QNetworkReply::errorOccurred, this, &accessManager::requestError, Qt::UniqueConnection);
+}
+
+void accessManager::showTip(const QString& text)
+{
+    // The tip bar stays quiet while the connection is lost; keep the tip
+    // for when it is back.
+    if (m_connectionLost) {
+        if (!m_heldTips.contains(text))
+            m_heldTips.append(text);
+        return;
+    }
+    core::instance()->toolTip(text, true);
+}
+
+void accessManager::sslErrors(const QList<QSslError>& errors)
+{
+    qCCritical(lcNetwork) << "accessManager - sslerrors:" << errors;
+}
+
+void accessManager::ownUserIdChanged()
+{
+    setUserAgent(QStringLiteral(" ") + core::instance()->property("ownUserId").toString());
+}
+
+void accessManager::emitConnectionError()
+{
+    if (!m_connectionLost)
+        emit connectionError();
+}
+
+void accessManager::onConnectionError()
+{
+    m_connectionLost = true;
+}
+
+void accessManager::onConnectionSuccess()
+{
+    m_connectionLost = false;
+    const QStringList tips = m_heldTips;
+    m_heldTips.clear();
+    for (const QString& tip : tips)
+        core::instance()->toolTip(tip, true);
+}

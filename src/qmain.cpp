@@ -3,6 +3,7 @@
 #include "callstabview.h"
 #include "clipboard.h"
 #include "core.h"
+#include "deployment.h"
 #include "fileio.h"
 #include "filter.h"
 #include "functions.h"
@@ -249,7 +250,8 @@ int qMain(int argc, char** argv)
     qmlRegisterRevision<QQuickWindow, 2>("yod.components", 1, 0);
 
     // 12. Engine, style, network access.
-    qCDebug(lcCore) << "Setting up engine, API host:" << QStringLiteral("(deployment)");
+    // The deployment is read once, here, before any manager may ask for it.
+    qCDebug(lcCore) << "Setting up engine, API host:" << deployment::instance().apiBaseUrl().host();
     QQmlApplicationEngine engine;
     c->setEngine(&engine);
     const QString stylePath =

@@ -1,0 +1,806 @@
+#include "localservice.h"
+
+#include "tlsmaterial.h"
+
+#include <httplib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <openssl/rand.h>
+#include <openssl/ssl.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
+#include <vector>
+
+namespace ravuservice {
+
+namespace {
+
+const char* const kClientId = "ravu.desktop";
+
+QByteArray firstHeader(const HeaderList& headers, const QByteArray& name)
+{
+    for (const auto& header : headers)
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return header.second;
+    return QByteArray();
+}
+
+QString decodeFormText(const QByteArray& text)
+{
+    QByteArray bytes = text;
+    bytes.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+}
+
+QMultiMap<QString, QString> parsePairs(const QByteArray& text)
+{
+    QMultiMap<QString, QString> pairs;
+    if (text.isEmpty())
+        return pairs;
+    const QList<QByteArray> items = text.split('&');
+    for (const QByteArray& item : items) {
+        if (item.isEmpty())
+            continue;
+        const int eq = item.indexOf('=');
+        if (eq < 0)
+            pairs.insert(decodeFormText(item), QString());
+        else
+            pairs.insert(decodeFormText(item.left(eq)), decodeFormText(item.mid(eq + 1)));
+    }
+    return pairs;
+}
+
+QByteArray randomText(int bytes, bool hex)
+{
+    QByteArray raw(bytes, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), bytes) != 1)
+        return QByteArray();
+    if (hex)
+        return raw.toHex();
+    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    QByteArray out;
+    for (char c : raw)
+        out.append(alphabet[static_cast<unsigned char>(c) % (sizeof alphabet - 1)]);
+    return out;
+}
+
+bool writePrivateFile(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(content);
+    return file.commit();
+}
+
+// A secret kept in the state folder, made on first use.
+QString keptSecret(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray text = file.readAll().trimmed();
+        if (!text.isEmpty())
+            return QString::fromLatin1(text);
+    }
+    const QByteArray made = randomText(16, false);
+    writePrivateFile(path, made + '\n');
+    return QString::fromLatin1(made);
+}
+
+struct Route {
+    QString method;
+    QString pattern;
+    QStringList segments; // "{name}" matches any one segment
+    Handler handler;
+    bool authenticated = true;
+};
+
+struct AccessToken {
+    QString userId;
+    qint64 expiresAt = 0; // ms since the epoch
+};
+
+struct DemoUser {
+    QString id;
+    QString password;
+};
+
+struct Listener {
+    std::unique_ptr<httplib::SSLServer> server;
+    std::thread thread;
+    int generation = 0;
+};
+
+} // namespace
+
+QByteArray RecordedRequest::header(const QByteArray& name) const
+{
+    return firstHeader(headers, name);
+}
+
+bool RecordedRequest::hasHeader(const QByteArray& name) const
+{
+    for (const auto& header : headers)
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QByteArray Request::header(const QByteArray& name) const
+{
+    return firstHeader(headers, name);
+}
+
+Reply Reply::json(const QJsonDocument& document, int status)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = document.toJson(QJsonDocument::Compact);
+    return reply;
+}
+
+Reply Reply::error(int status, const QString& code, const QString& description)
+{
+    QJsonObject object{{QStringLiteral("error"), code}};
+    if (!description.isEmpty())
+        object.insert(QStringLiteral("error_description"), description);
+    return json(QJsonDocument(object), status);
+}
+
+struct LocalService::Private {
+    Settings settings;
+    TlsMaterial tls;
+    QString deploymentFile;
+    QString demoPassword;
+    QString uploadPassword;
+
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+
+    std::unique_ptr<Listener> listener;
+    std::vector<std::thread> reapers;
+    std::atomic<int> generation{0};
+    std::atomic<bool> listening{false};
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> badCertificate{false};
+    quint16 port = 0;
+
+    std::vector<Route> routes;
+    QHash<QString, Fault> faults;
+    Fault globalFault;
+    bool hasGlobalFault = false;
+    int faultEpoch = 0;
+
+    QHash<QString, DemoUser> users; // by login
+    QHash<QByteArray, AccessToken> accessTokens;
+    QHash<QByteArray, QString> refreshTokens; // token -> user id
+    QByteArray latestAccess;
+    QByteArray latestRefresh;
+    int tokenLifetime = 3600;
+
+    QList<RecordedRequest> records;
+
+    static int certificateCallback(SSL* ssl, void* arg);
+    bool listen(QString* error);
+    void serve(const httplib::Request& in, httplib::Response& out, int serverGeneration);
+    Reply answer(const Request& request, const Route* route);
+    const Route* findRoute(const QString& method, const QString& rawPath, Request* request) const;
+    bool takeFault(const Route* route, Fault* fault);
+    bool authenticate(const QByteArray& authorization, QString* userId);
+    Reply tokenReply(const QString& userId);
+    Reply passwordGrant(const Request& request);
+    Reply refreshGrant(const Request& request);
+    bool writeDeployment(QString* error);
+    void addDemoRoutes(LocalService* service);
+    static void closeConnection(const httplib::Request& in);
+};
+
+int LocalService::Private::certificateCallback(SSL* ssl, void* arg)
+{
+    auto* d = static_cast<Private*>(arg);
+    if (d->badCertificate.load()) {
+        SSL_use_certificate(ssl, d->tls.untrusted().cert);
+        SSL_use_PrivateKey(ssl, d->tls.untrusted().key);
+    }
+    return 1;
+}
+
+void LocalService::Private::closeConnection(const httplib::Request& in)
+{
+    if (in.ssl) {
+        const int fd = SSL_get_fd(in.ssl);
+        if (fd >= 0)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+}
+
+bool LocalService::Private::listen(QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    auto next = std::make_unique<Listener>();
+    next->server = std::make_unique<httplib::SSLServer>([this](SSL_CTX& ctx) {
+        SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION);
+        if (SSL_CTX_use_certificate(&ctx, tls.server().cert) != 1 ||
+            SSL_CTX_use_PrivateKey(&ctx, tls.server().key) != 1)
+            return false;
+        SSL_CTX_set_cert_cb(&ctx, &Private::certificateCallback, this);
+        return true;
+    });
+    httplib::SSLServer& server = *next->server;
+    if (!server.is_valid())
+        return fail(QStringLiteral("cannot set up TLS"));
+    server.new_task_queue = [] { return new httplib::ThreadPool(16); };
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_max_count(1000);
+    server.set_keep_alive_timeout(settings.keepAliveSeconds);
+    server.set_read_timeout(10);
+    server.set_write_timeout(10);
+    server.set_payload_max_length(64 * 1024 * 1024);
+    next->generation = ++generation;
+    const int serverGeneration = next->generation;
+    const auto handler = [this, serverGeneration](const httplib::Request& in, httplib::Response& out) {
+        serve(in, out, serverGeneration);
+    };
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    server.Put(".*", handler);
+    server.Patch(".*", handler);
+    server.Delete(".*", handler);
+    server.Options(".*", handler);
+
+    const std::string host = settings.listenAddress.toStdString();
+    if (port == 0 && settings.port == 0) {
+        const int bound = server.bind_to_any_port(host);
+        if (bound <= 0)
+            return fail(QStringLiteral("cannot listen on %1").arg(settings.listenAddress));
+        port = quint16(bound);
+    } else {
+        const quint16 wanted = port ? port : settings.port;
+        if (!server.bind_to_port(host, wanted))
+            return fail(QStringLiteral("cannot listen on %1:%2").arg(settings.listenAddress).arg(wanted));
+        port = wanted;
+    }
+    next->thread = std::thread([&server] { server.listen_after_bind(); });
+    // stop() only works once the loop runs.
+    for (int i = 0; i < 2000 && !server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    listener = std::move(next);
+    listening = true;
+    return true;
+}
+
+void LocalService::Private::serve(const httplib::Request& in, httplib::Response& out, int serverGeneration)
+{
+    RecordedRequest record;
+    record.method = QString::fromStdString(in.method);
+    record.path = QString::fromStdString(in.path);
+    const QString target = QString::fromStdString(in.target);
+    const int question = target.indexOf(QLatin1Char('?'));
+    record.rawPath = question < 0 ? target : target.left(question);
+    record.query = question < 0 ? QString() : target.mid(question + 1);
+    for (const auto& header : in.headers)
+        record.headers.append({QByteArray::fromStdString(header.first), QByteArray::fromStdString(header.second)});
+    record.body = QByteArray::fromStdString(in.body);
+    record.time = QDateTime::currentDateTimeUtc();
+
+    // A connection that outlived its listener, or one made with the good
+    // certificate while the bad one is scripted, ends here unseen.
+    if (!listening.load() || serverGeneration != generation.load() ||
+        (badCertificate.load() && in.ssl && SSL_get_certificate(in.ssl) != tls.untrusted().cert)) {
+        closeConnection(in);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        records.append(record);
+    }
+
+    Request request;
+    request.method = record.method;
+    request.path = record.path;
+    request.headers = record.headers;
+    request.body = record.body;
+    request.query = parsePairs(record.query.toUtf8());
+    const QByteArray contentType = record.header("Content-Type");
+    if (contentType.startsWith("application/x-www-form-urlencoded"))
+        request.form = parsePairs(record.body);
+    for (const auto& file : in.files)
+        request.parts.append({QString::fromStdString(file.second.name), QString::fromStdString(file.second.filename),
+                              QString::fromStdString(file.second.content_type),
+                              QByteArray::fromStdString(file.second.content)});
+    const Route* route = findRoute(request.method, record.rawPath, &request);
+
+    Fault fault;
+    int epoch = 0;
+    bool faulty = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        faulty = takeFault(route, &fault);
+        epoch = faultEpoch;
+    }
+    if (faulty) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (fault.delayMs > 0)
+            changed.wait_for(lock, std::chrono::milliseconds(fault.delayMs), [&] { return stopping.load(); });
+        if (fault.action == Fault::Action::NeverAnswer) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+            changed.wait_until(lock, until, [&] {
+                return stopping.load() || faultEpoch != epoch || generation.load() != serverGeneration;
+            });
+            lock.unlock();
+            closeConnection(in);
+            return;
+        }
+        lock.unlock();
+        if (fault.action == Fault::Action::CloseConnection) {
+            closeConnection(in);
+            return;
+        }
+    }
+
+    Reply reply;
+    if (faulty && fault.status > 0)
+        reply = Reply::error(fault.status, QStringLiteral("scripted_fault"));
+    else if (faulty && fault.action == Fault::Action::NonJsonBody) {
+        reply.contentType = "text/html";
+        reply.body = "<html><body><h1>Service temporarily unavailable</h1></body></html>";
+    } else
+        reply = answer(request, route);
+
+    out.status = reply.status;
+    if (reply.status == 401)
+        out.set_header("WWW-Authenticate", "Bearer realm=\"ravu\"");
+    for (const auto& header : reply.headers)
+        out.set_header(header.first.toStdString(), header.second.toStdString());
+    if (reply.status == 204 || reply.status == 304)
+        return;
+    if (reply.chunked) {
+        const std::string body = reply.body.toStdString();
+        out.set_chunked_content_provider(reply.contentType.toStdString(),
+                                         [body](size_t offset, httplib::DataSink& sink) {
+                                             if (offset < body.size()) {
+                                                 const size_t piece = std::min<size_t>(1024, body.size() - offset);
+                                                 sink.write(body.data() + offset, piece);
+                                             }
+                                             if (offset + 1024 >= body.size())
+                                                 sink.done();
+                                             return true;
+                                         });
+    } else {
+        out.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+    }
+}
+
+const Route* LocalService::Private::findRoute(const QString& method, const QString& rawPath, Request* request) const
+{
+    const QStringList segments = rawPath.split(QLatin1Char('/'));
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const Route& route : routes) {
+        if (route.method.compare(method, Qt::CaseInsensitive) != 0 || route.segments.size() != segments.size())
+            continue;
+        QStringList args;
+        QMap<QString, QString> named;
+        bool match = true;
+        for (int i = 0; i < segments.size() && match; ++i) {
+            const QString& want = route.segments.at(i);
+            if (want.startsWith(QLatin1Char('{')) && want.endsWith(QLatin1Char('}'))) {
+                const QString value = QUrl::fromPercentEncoding(segments.at(i).toUtf8());
+                args.append(value);
+                named.insert(want.mid(1, want.size() - 2), value);
+            } else {
+                match = want == segments.at(i);
+            }
+        }
+        if (match) {
+            request->args = args;
+            request->arg = named;
+            return &route;
+        }
+    }
+    return nullptr;
+}
+
+bool LocalService::Private::takeFault(const Route* route, Fault* fault)
+{
+    if (route) {
+        auto it = faults.find(route->method.toUpper() + QLatin1Char(' ') + route->pattern);
+        if (it != faults.end() && it->times != 0) {
+            *fault = *it;
+            if (it->times > 0)
+                --it->times;
+            return true;
+        }
+    }
+    if (hasGlobalFault && globalFault.times != 0) {
+        *fault = globalFault;
+        if (globalFault.times > 0)
+            --globalFault.times;
+        return true;
+    }
+    return false;
+}
+
+bool LocalService::Private::authenticate(const QByteArray& authorization, QString* userId)
+{
+    if (!authorization.startsWith("Bearer "))
+        return false;
+    const QByteArray token = authorization.mid(7).trimmed();
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = accessTokens.constFind(token);
+    if (token.isEmpty() || it == accessTokens.constEnd() || it->expiresAt <= QDateTime::currentMSecsSinceEpoch())
+        return false;
+    *userId = it->userId;
+    return true;
+}
+
+Reply LocalService::Private::answer(const Request& request, const Route* route)
+{
+    if (!route)
+        return Reply::error(404, QStringLiteral("not_found"));
+    Request seen = request;
+    if (route->authenticated && !authenticate(request.header("Authorization"), &seen.userId))
+        return Reply::error(401, QStringLiteral("invalid_token"),
+                            QStringLiteral("The access token is missing, unknown or expired."));
+    try {
+        return route->handler(seen);
+    } catch (const std::exception& e) {
+        return Reply::error(500, QStringLiteral("server_error"), QString::fromLocal8Bit(e.what()));
+    }
+}
+
+Reply LocalService::Private::tokenReply(const QString& userId)
+{
+    const QByteArray access = randomText(32, true);
+    const QByteArray refresh = randomText(32, true);
+    int lifetime = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        lifetime = tokenLifetime;
+        accessTokens.insert(access, {userId, QDateTime::currentMSecsSinceEpoch() + qint64(lifetime) * 1000});
+        refreshTokens.insert(refresh, userId);
+        latestAccess = access;
+        latestRefresh = refresh;
+    }
+    QJsonObject object{{QStringLiteral("access_token"), QString::fromLatin1(access)},
+                       {QStringLiteral("token_type"), QStringLiteral("bearer")},
+                       {QStringLiteral("expires_in"), lifetime},
+                       {QStringLiteral("refresh_token"), QString::fromLatin1(refresh)}};
+    Reply reply = Reply::json(QJsonDocument(object));
+    reply.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("no-store")));
+    return reply;
+}
+
+Reply LocalService::Private::passwordGrant(const Request& request)
+{
+    if (request.form.value(QStringLiteral("client_id")) != QLatin1String(kClientId))
+        return Reply::error(401, QStringLiteral("invalid_client"));
+    if (request.form.value(QStringLiteral("grant_type")) != QLatin1String("password"))
+        return Reply::error(400, QStringLiteral("unsupported_grant_type"));
+    QString userId;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = users.constFind(request.form.value(QStringLiteral("username")));
+        if (it == users.constEnd() || it->password != request.form.value(QStringLiteral("password")))
+            return Reply::error(400, QStringLiteral("invalid_grant"), QStringLiteral("Wrong login or password."));
+        userId = it->id;
+    }
+    return tokenReply(userId);
+}
+
+Reply LocalService::Private::refreshGrant(const Request& request)
+{
+    if (request.form.value(QStringLiteral("client_id")) != QLatin1String(kClientId))
+        return Reply::error(401, QStringLiteral("invalid_client"));
+    if (request.form.value(QStringLiteral("grant_type")) != QLatin1String("refresh_token"))
+        return Reply::error(400, QStringLiteral("unsupported_grant_type"));
+    const QByteArray token = request.form.value(QStringLiteral("refresh_token")).toLatin1();
+    QString userId;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        // Refresh tokens are used once: the grant hands out a new one.
+        userId = refreshTokens.take(token);
+    }
+    if (token.isEmpty() || userId.isEmpty())
+        return Reply::error(400, QStringLiteral("invalid_grant"), QStringLiteral("The refresh token is not valid."));
+    return tokenReply(userId);
+}
+
+bool LocalService::Private::writeDeployment(QString* error)
+{
+    const QString base = QStringLiteral("https://localhost:%1").arg(port);
+    QByteArray text;
+    text += "; Written by ravu-service for the client; start it with RAVU_DEPLOYMENT naming this file.\n";
+    text += "[api]\nbaseUrl=" + base.toUtf8() + "\n";
+    text += "[events]\nhost=localhost\nport=" + QByteArray::number(settings.eventsPort) + "\n";
+    text += "[portal]\nbaseUrl=" + base.toUtf8() + "\n";
+    text += "[tls]\ncaFiles=ca.pem\n";
+    text += "[logUpload]\nhost=localhost\nport=2222\nuser=upload\npassword=" + uploadPassword.toUtf8() + "\nhostKey=\n";
+    if (!writePrivateFile(deploymentFile, text)) {
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(deploymentFile);
+        return false;
+    }
+    return true;
+}
+
+void LocalService::Private::addDemoRoutes(LocalService* service)
+{
+    service->addRoute(
+        QStringLiteral("POST"), QStringLiteral("/oauth2/user-credentials"),
+        [this](const Request& request) { return passwordGrant(request); }, false);
+    service->addRoute(
+        QStringLiteral("POST"), QStringLiteral("/oauth2/refresh-token"),
+        [this](const Request& request) { return refreshGrant(request); }, false);
+
+    // A first few API routes; the demo company fills in the rest.
+    service->addRoute(QStringLiteral("GET"), QStringLiteral("/user"), [this](const Request& request) {
+        QJsonObject user{{QStringLiteral("id"), request.userId},
+                         {QStringLiteral("name"), QStringLiteral("Demo")},
+                         {QStringLiteral("surname"), QStringLiteral("User")},
+                         {QStringLiteral("email"), settings.demoLogin},
+                         {QStringLiteral("note_text"), QString()}};
+        return Reply::json(QJsonDocument(user));
+    });
+    const auto emptyList = [](const Request&) { return Reply::json(QJsonDocument(QJsonArray())); };
+    service->addRoute(QStringLiteral("GET"), QStringLiteral("/user/accounts"), emptyList);
+    service->addRoute(QStringLiteral("GET"), QStringLiteral("/company/queues"), emptyList);
+    service->addRoute(QStringLiteral("GET"), QStringLiteral("/color"), emptyList);
+    service->addRoute(QStringLiteral("GET"), QStringLiteral("/icons/svg"), emptyList);
+    service->addRoute(QStringLiteral("POST"), QStringLiteral("/account/{accountId}/call"), [](const Request& request) {
+        const QString number = request.form.value(QStringLiteral("exten"));
+        if (number.isEmpty())
+            return Reply::error(400, QStringLiteral("invalid_request"), QStringLiteral("exten is missing"));
+        return Reply::json(QJsonDocument(QJsonObject{{QStringLiteral("exten"), number}}));
+    });
+    service->addRoute(
+        QStringLiteral("POST"), QStringLiteral("/chat/room/{roomId}/message"), [](const Request& request) {
+            return Reply::json(
+                QJsonDocument(QJsonObject{{QStringLiteral("room_id"), request.arg.value(QStringLiteral("roomId"))},
+                                          {QStringLiteral("message"), request.form.value(QStringLiteral("message"))}}));
+        });
+}
+
+LocalService::LocalService(Settings settings) : d(new Private)
+{
+    d->settings = std::move(settings);
+    d->tokenLifetime = d->settings.tokenLifetime;
+    d->addDemoRoutes(this);
+}
+
+LocalService::~LocalService()
+{
+    stop();
+}
+
+bool LocalService::start(QString* error)
+{
+    // A peer that drops a connection must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    const QString dir = d->settings.stateDir;
+    if (dir.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no state folder");
+        return false;
+    }
+    if (!d->tls.prepare(dir, error))
+        return false;
+    d->demoPassword = d->settings.demoPassword.isEmpty() ? keptSecret(dir + QStringLiteral("/demo-password"))
+                                                         : d->settings.demoPassword;
+    d->uploadPassword = keptSecret(dir + QStringLiteral("/upload-password"));
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->users.insert(d->settings.demoLogin, {QStringLiteral("1"), d->demoPassword});
+    }
+    d->deploymentFile = dir + QStringLiteral("/deployment.ini");
+    d->stopping = false;
+    if (!d->listen(error))
+        return false;
+    return d->writeDeployment(error);
+}
+
+void LocalService::stop()
+{
+    stopListening();
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->stopping = true;
+    }
+    d->changed.notify_all();
+    for (std::thread& reaper : d->reapers)
+        if (reaper.joinable())
+            reaper.join();
+    d->reapers.clear();
+}
+
+void LocalService::stopListening()
+{
+    if (!d->listener)
+        return;
+    d->listening = false;
+    std::unique_ptr<Listener> old = std::move(d->listener);
+    // Closing the listening socket is immediate; its worker threads may
+    // wait out a keep-alive, so they are joined apart.
+    old->server->stop();
+    ++d->generation;
+    d->changed.notify_all();
+    d->reapers.emplace_back([old = std::move(old)]() mutable {
+        if (old->thread.joinable())
+            old->thread.join();
+    });
+}
+
+bool LocalService::startListening(QString* error)
+{
+    if (d->listener)
+        return true;
+    return d->listen(error);
+}
+
+bool LocalService::isListening() const
+{
+    return d->listening.load();
+}
+
+quint16 LocalService::port() const
+{
+    return d->port;
+}
+
+QString LocalService::baseUrl() const
+{
+    return QStringLiteral("https://localhost:%1").arg(d->port);
+}
+
+QString LocalService::caFile() const
+{
+    return d->tls.caFile();
+}
+
+QString LocalService::deploymentFile() const
+{
+    return d->deploymentFile;
+}
+
+QString LocalService::demoLogin() const
+{
+    return d->settings.demoLogin;
+}
+
+QString LocalService::demoPassword() const
+{
+    return d->demoPassword;
+}
+
+void LocalService::addRoute(const QString& method, const QString& pattern, Handler handler, bool authenticated)
+{
+    Route route;
+    route.method = method.toUpper();
+    route.pattern = pattern;
+    route.segments = pattern.split(QLatin1Char('/'));
+    route.handler = std::move(handler);
+    route.authenticated = authenticated;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    // A route added again replaces the earlier one.
+    for (Route& existing : d->routes) {
+        if (existing.method == route.method && existing.pattern == pattern) {
+            existing = std::move(route);
+            return;
+        }
+    }
+    d->routes.push_back(std::move(route));
+}
+
+void LocalService::setFault(const QString& method, const QString& pattern, const Fault& fault)
+{
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->faults.insert(method.toUpper() + QLatin1Char(' ') + pattern, fault);
+        ++d->faultEpoch;
+    }
+    d->changed.notify_all();
+}
+
+void LocalService::setGlobalFault(const Fault& fault)
+{
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->globalFault = fault;
+        d->hasGlobalFault = true;
+        ++d->faultEpoch;
+    }
+    d->changed.notify_all();
+}
+
+void LocalService::clearFaults()
+{
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->faults.clear();
+        d->hasGlobalFault = false;
+        ++d->faultEpoch;
+    }
+    d->changed.notify_all();
+}
+
+void LocalService::setBadCertificate(bool bad)
+{
+    d->badCertificate = bad;
+}
+
+void LocalService::setTokenLifetime(int seconds)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->tokenLifetime = seconds;
+}
+
+void LocalService::expireAccessTokens()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    for (AccessToken& token : d->accessTokens)
+        token.expiresAt = 0;
+}
+
+void LocalService::revokeRefreshTokens()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->refreshTokens.clear();
+}
+
+QByteArray LocalService::latestAccessToken() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->latestAccess;
+}
+
+QByteArray LocalService::latestRefreshToken() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->latestRefresh;
+}
+
+QList<RecordedRequest> LocalService::requests() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->records;
+}
+
+QList<RecordedRequest> LocalService::requests(const QString& method, const QString& path) const
+{
+    QList<RecordedRequest> matching;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    for (const RecordedRequest& record : d->records)
+        if (record.method.compare(method, Qt::CaseInsensitive) == 0 && record.path == path)
+            matching.append(record);
+    return matching;
+}
+
+int LocalService::count(const QString& method, const QString& path) const
+{
+    return requests(method, path).size();
+}
+
+void LocalService::clearRequests()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->records.clear();
+}
+
+} // namespace ravuservice

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace ravuservice {
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// What the service was asked, as it arrived.
+struct RecordedRequest {
+    QString method;
+    QString path;    // percent-decoded
+    QString rawPath; // as sent
+    QString query;   // raw, without "?"
+    HeaderList headers;
+    QByteArray body;
+    QDateTime time; // UTC
+
+    // The first header of that name (case-insensitive), null when absent.
+    QByteArray header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const;
+};
+
+// One part of a multipart/form-data body.
+struct FormPart {
+    QString name;
+    QString fileName;
+    QString contentType;
+    QByteArray content;
+};
+
+// A request as a route handler sees it.
+struct Request {
+    QString method;
+    QString path;
+    QStringList args;           // the route's {name} segments, decoded, in order
+    QMap<QString, QString> arg; // the same by name
+    QMultiMap<QString, QString> query;
+    QMultiMap<QString, QString> form; // an application/x-www-form-urlencoded body
+    QList<FormPart> parts;            // a multipart/form-data body
+    HeaderList headers;
+    QByteArray body;
+    QString userId; // the signed-in user of the bearer token; empty on open routes
+
+    QByteArray header(const QByteArray& name) const;
+};
+
+struct Reply {
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+    HeaderList headers;
+    bool chunked = false; // sent with Transfer-Encoding: chunked instead of Content-Length
+
+    static Reply json(const QJsonDocument& document, int status = 200);
+    static Reply error(int status, const QString& code, const QString& description = QString());
+};
+
+using Handler = std::function<Reply(const Request&)>;
+
+// A scripted misbehaviour.
+struct Fault {
+    enum class Action {
+        None,
+        CloseConnection, // read the request, then close the connection without an answer
+        NeverAnswer,     // hold the request until the fault is cleared or the service stops
+        NonJsonBody,     // answer 200 with an HTML page
+    };
+    int status = 0;  // answer with this status instead of the route's (0: no change)
+    int delayMs = 0; // wait this long before acting
+    Action action = Action::None;
+    int times = -1; // requests it applies to; -1 until cleared
+};
+
+struct Settings {
+    QString stateDir; // CA, certificate, keys, demo password and the client's deployment file
+    QString listenAddress = QStringLiteral("127.0.0.1");
+    quint16 port = 0; // 0: any free port
+    quint16 eventsPort = 8444;
+    int tokenLifetime = 3600; // seconds
+    QString demoLogin = QStringLiteral("demo@talvora.local");
+    QString demoPassword; // empty: made once and kept in the state folder
+    int keepAliveSeconds = 5;
+};
+
+// The local stand-in of the hosted service: HTTPS on 127.0.0.1 with its own
+// CA, the OAuth 2 grants, bearer-checked API routes, a record of every
+// request and scriptable faults. Requests are served on threads of its own;
+// every method may be called from any thread.
+class LocalService {
+public:
+    explicit LocalService(Settings settings);
+    ~LocalService();
+    LocalService(const LocalService&) = delete;
+    LocalService& operator=(const LocalService&) = delete;
+
+    // Prepares the TLS material, starts listening and writes the deployment file.
+    bool start(QString* error = nullptr);
+    void stop();
+
+    // Listening can be stopped and started again on the same port; open
+    // connections are closed at their next request.
+    void stopListening();
+    bool startListening(QString* error = nullptr);
+    bool isListening() const;
+
+    quint16 port() const;
+    QString baseUrl() const; // https://localhost:<port>
+    QString caFile() const;
+    QString deploymentFile() const;
+    QString demoLogin() const;
+    QString demoPassword() const;
+
+    // Routes: method and a path pattern whose {name} segments match one
+    // segment each. An authenticated route answers 401 unless the request
+    // carries a valid bearer token.
+    void addRoute(const QString& method, const QString& pattern, Handler handler, bool authenticated = true);
+
+    // Faults by route ("METHOD pattern" as given to addRoute) or for every request.
+    void setFault(const QString& method, const QString& pattern, const Fault& fault);
+    void setGlobalFault(const Fault& fault);
+    void clearFaults();
+    // Presents a self-signed certificate that no client trusts.
+    void setBadCertificate(bool bad);
+
+    // Tokens.
+    void setTokenLifetime(int seconds);
+    void expireAccessTokens();  // every access token issued so far answers 401
+    void revokeRefreshTokens(); // every refresh token issued so far is refused
+    QByteArray latestAccessToken() const;
+    QByteArray latestRefreshToken() const;
+
+    // The record.
+    QList<RecordedRequest> requests() const;
+    QList<RecordedRequest> requests(const QString& method, const QString& path) const;
+    int count(const QString& method, const QString& path) const;
+    void clearRequests();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace ravuservice

@@ -1,0 +1,72 @@
+// ravu-service: the local service the client talks to in development.
+#include "localservice.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+int main(int argc, char** argv)
+{
+    // SIGINT and SIGTERM are taken by sigwait below, so every thread the
+    // service starts must have them blocked.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGINT);
+    sigaddset(&endSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ravu-service"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local HTTPS service for the Talvora client"));
+    parser.addHelpOption();
+    const QString defaultDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ravu-service");
+    QCommandLineOption stateOption(QStringLiteral("state-dir"),
+                                   QStringLiteral("Folder for the CA, keys and the client's deployment file."),
+                                   QStringLiteral("dir"), defaultDir);
+    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("HTTPS port (0: any free port)."),
+                                  QStringLiteral("port"), QStringLiteral("8443"));
+    QCommandLineOption eventsOption(QStringLiteral("events-port"), QStringLiteral("Port of the event channel."),
+                                    QStringLiteral("port"), QStringLiteral("8444"));
+    parser.addOption(stateOption);
+    parser.addOption(portOption);
+    parser.addOption(eventsOption);
+    parser.process(app);
+
+    ravuservice::Settings settings;
+    settings.stateDir = parser.value(stateOption);
+    bool ok = false;
+    settings.port = quint16(parser.value(portOption).toUInt(&ok));
+    if (!ok) {
+        std::fprintf(stderr, "ravu-service: bad port %s\n", qPrintable(parser.value(portOption)));
+        return 2;
+    }
+    settings.eventsPort = quint16(parser.value(eventsOption).toUInt(&ok));
+    if (!ok) {
+        std::fprintf(stderr, "ravu-service: bad events port %s\n", qPrintable(parser.value(eventsOption)));
+        return 2;
+    }
+
+    ravuservice::LocalService service(settings);
+    QString error;
+    if (!service.start(&error)) {
+        std::fprintf(stderr, "ravu-service: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("ravu-service listening on %s (127.0.0.1:%u), events port %u\n", qPrintable(service.baseUrl()),
+                unsigned(service.port()), unsigned(settings.eventsPort));
+    std::printf("  deployment file: %s\n", qPrintable(service.deploymentFile()));
+    std::printf("  demo login: %s / %s\n", qPrintable(service.demoLogin()), qPrintable(service.demoPassword()));
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&endSignals, &received);
+    service.stop();
+    std::printf("ravu-service stopped\n");
+    return 0;
+}
