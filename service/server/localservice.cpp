@@ -191,6 +191,7 @@ struct LocalService::Private {
     QByteArray latestAccess;
     QByteArray latestRefresh;
     int tokenLifetime = 3600;
+    EventSink eventSink;
 
     QList<RecordedRequest> records;
 
@@ -768,6 +769,23 @@ QByteArray LocalService::latestAccessToken() const
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     return d->latestAccess;
+}
+
+void LocalService::setEventSink(EventSink sink)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->eventSink = std::move(sink);
+}
+
+void LocalService::publishEvent(const QString& userId, const QString& type, const QJsonObject& event)
+{
+    EventSink sink;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        sink = d->eventSink;
+    }
+    if (sink)
+        sink(userId, type, event);
 }
 
 QByteArray LocalService::latestRefreshToken() const

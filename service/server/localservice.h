@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QList>
@@ -67,6 +68,10 @@ struct Reply {
 };
 
 using Handler = std::function<Reply(const Request&)>;
+
+// Receives every live event the service raises: the user it is for (empty for
+// every signed-in user), the event type and its JSON object.
+using EventSink = std::function<void(const QString& userId, const QString& type, const QJsonObject& event)>;
 
 // A scripted misbehaviour.
 struct Fault {
@@ -139,6 +144,11 @@ public:
     void revokeRefreshTokens(); // every refresh token issued so far is refused
     QByteArray latestAccessToken() const;
     QByteArray latestRefreshToken() const;
+
+    // Live events: state changes made through the routes are published here
+    // and reach the event channel that registered itself as the sink.
+    void setEventSink(EventSink sink);
+    void publishEvent(const QString& userId, const QString& type, const QJsonObject& event);
 
     // The record.
     QList<RecordedRequest> requests() const;
