@@ -139,6 +139,7 @@ SOURCES = {
 
 EM, ASCENT, DESCENT = 1792, 1536, 256
 TOP = 1408  # the set's icons stand on the baseline and reach this height
+LINE_ASCENT = 1536
 
 
 def read_codes(path):
@@ -285,9 +286,15 @@ def main():
     font.fontname = font.familyname = font.fullname = "tikuIcons"
     font.copyright = OFL_NOTICE
     font.version = "1.0"
-    font.os2_winascent, font.os2_windescent = source.os2_winascent, source.os2_windescent
-    font.hhea_ascent, font.hhea_descent = source.hhea_ascent, source.hhea_descent
-    font.os2_typoascent, font.os2_typodescent = source.os2_typoascent, source.os2_typodescent
+    # line metrics that put the middle of an icon (0 to TOP) in the middle of
+    # the line, so that a centred text item centres the glyph
+    line_descent = LINE_ASCENT - TOP
+    font.os2_winascent_add = font.os2_windescent_add = False
+    font.hhea_ascent_add = font.hhea_descent_add = False
+    font.os2_typoascent_add = font.os2_typodescent_add = False
+    font.os2_winascent, font.os2_windescent = LINE_ASCENT, line_descent
+    font.hhea_ascent, font.hhea_descent, font.hhea_linegap = LINE_ASCENT, -line_descent, 0
+    font.os2_typoascent, font.os2_typodescent, font.os2_typolinegap = LINE_ASCENT, -line_descent, 0
     font.appendSFNTName("English (US)", "License", OFL_NOTICE)
     font.appendSFNTName("English (US)", "License URL", OFL_URL)
 

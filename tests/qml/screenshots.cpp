@@ -25,6 +25,17 @@ void settle(int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+bool waitExposed(QQuickWindow* window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!window->isExposed() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // let the first animations (the tip bar fading in) finish
+    settle(1200);
+    return window->isExposed();
+}
+
 bool save(QQuickWindow* window, const QString& path)
 {
     const QImage image = window->grabWindow();
@@ -74,6 +85,8 @@ int main(int argc, char** argv)
         setCoreProperty("authorised", true);
         setCoreProperty("contentLoaded", true);
         window->setPosition(40, 40);
+        if (!waitExposed(window))
+            QTextStream(stderr) << "the main window did not show\n";
         for (int theme = 0; theme < 3; ++theme) {
             setCoreProperty("currentThemeIndex", theme);
             emit core::instance()->toolTip(QStringLiteral("Talvora is ready"), false);
@@ -94,6 +107,7 @@ int main(int argc, char** argv)
         return 1;
     }
     window->show();
+    waitExposed(window);
     for (int theme = 0; theme < 3; ++theme) {
         window->setProperty("themeIndex", theme);
         settle(700);

@@ -26,7 +26,7 @@ Rectangle {
     property color disabledTextColor: theme.disabledTextColor
     property int iconSize: Math.round(16 * window.appScale)
     property alias iconItem: iconImage
-    readonly property int preferredWidth: label.implicitWidth + Math.round(16 * window.appScale)
+    readonly property real preferredWidth: label.implicitWidth + Math.round(16 * window.appScale)
                                           + (icon !== "" ? height : 0)
     // only some themes draw a border round their buttons
     readonly property bool hasBorder: theme.borderReleasedColor !== undefined

@@ -34,7 +34,7 @@ QtObject {
             property string borderBusyColor: "#E5A50A"
             property string backgroundColor: "#333337"
             property string textColor: "#FFFFFF"
-            property string placeholderColor: "#E5A50A"
+            property string placeholderColor: "#777777"
         }
         property QtObject splitView: QtObject {
             property string handlerColor: "#444444"
@@ -406,7 +406,7 @@ QtObject {
             property string iconHoveredColor: "#FFFFFF"
             property string textBackgroundColor1: "#333337"
             property string textBackgroundColor2: "#2D2D30"
-            property string placeholderColor: "#E5A50A"
+            property string placeholderColor: "#777777"
             property string textColor: "#FFFFFF"
             property string recIconPressedColor: "#DF5957"
             property string recIconReleasedColor: "#DF5957"
@@ -433,7 +433,7 @@ QtObject {
             property string backgroundColor: "#333337"
             property string separatorLineColor: "#444444"
             property string textColor: "#FFFFFF"
-            property string placeholderColor: "#E5A50A"
+            property string placeholderColor: "#777777"
             property string noteBackgroundColor: "#333337"
             property string noteTextColor: "#FFFFFF"
             property string buttonPressedColor: "#007ACC"
@@ -523,16 +523,16 @@ QtObject {
             property string borderColor: "#444444"
             property string textColor: "#FFFFFF"
             property string disabledTextColor: "#666666"
-            property string placeholderColor1: "#E5A50A"
-            property string placeholderColor2: "#E5A50A"
+            property string placeholderColor1: "#777777"
+            property string placeholderColor2: "#777777"
         }
         property QtObject lineEdit2: QtObject {
             property string backgroundColor: "#333337"
             property string borderColor: "#333337"
             property string textColor: "#FFFFFF"
             property string disabledTextColor: "#666666"
-            property string placeholderColor1: "#E5A50A"
-            property string placeholderColor2: "#E5A50A"
+            property string placeholderColor1: "#777777"
+            property string placeholderColor2: "#777777"
         }
         property QtObject menuText: QtObject {
             property string textPressedColor: "#1C97EA"
@@ -670,7 +670,7 @@ QtObject {
             property string borderBusyColor: "#E5A50A"
             property string backgroundColor: "#FFFFFF"
             property string textColor: "#525252"
-            property string placeholderColor: "#E5A50A"
+            property string placeholderColor: "#AAAAAA"
         }
         property QtObject about: QtObject {
             property string backgroundColor1: "#F1F1F1"
@@ -1027,7 +1027,7 @@ QtObject {
             property string iconHoveredColor: "#243F8E"
             property string textBackgroundColor1: "#FFFFFF"
             property string textBackgroundColor2: "#F1F1F1"
-            property string placeholderColor: "#E5A50A"
+            property string placeholderColor: "#AAAAAA"
             property string textColor: "#525252"
             property string recIconPressedColor: "#DF5957"
             property string recIconReleasedColor: "#DF5957"
@@ -1054,7 +1054,7 @@ QtObject {
             property string backgroundColor: "#FFFFFF"
             property string separatorLineColor: "#D9D9D9"
             property string textColor: "#525252"
-            property string placeholderColor: "#E5A50A"
+            property string placeholderColor: "#AAAAAA"
             property string noteBackgroundColor: "#FFFFFF"
             property string noteTextColor: "#525252"
             property string buttonPressedColor: "#4B5FCB"
@@ -1144,16 +1144,16 @@ QtObject {
             property string borderColor: "#D9D9D9"
             property string textColor: "#525252"
             property string disabledTextColor: "#BBBBBB"
-            property string placeholderColor1: "#E5A50A"
-            property string placeholderColor2: "#E5A50A"
+            property string placeholderColor1: "#AAAAAA"
+            property string placeholderColor2: "#AAAAAA"
         }
         property QtObject lineEdit2: QtObject {
             property string backgroundColor: "#F7F7F7"
             property string borderColor: "#F1F1F1"
             property string textColor: "#525252"
             property string disabledTextColor: "#BBBBBB"
-            property string placeholderColor1: "#E5A50A"
-            property string placeholderColor2: "#E5A50A"
+            property string placeholderColor1: "#AAAAAA"
+            property string placeholderColor2: "#AAAAAA"
         }
         property QtObject menuText: QtObject {
             property string textPressedColor: "#263583"
@@ -1295,7 +1295,7 @@ QtObject {
             property string borderBusyColor: "#F0A030"
             property string backgroundColor: "#F7F7F9"
             property string textColor: "#525252"
-            property string placeholderColor: "#F0A030"
+            property string placeholderColor: "#AAAAAA"
         }
         property QtObject about: QtObject {
             property string backgroundColor1: "#F7F7F9"
@@ -1652,7 +1652,7 @@ QtObject {
             property string iconHoveredColor: "#E85280"
             property string textBackgroundColor1: "#F7F7F9"
             property string textBackgroundColor2: "#E4E5E9"
-            property string placeholderColor: "#F0A030"
+            property string placeholderColor: "#AAAAAA"
             property string textColor: "#525252"
             property string recIconPressedColor: "#DF5957"
             property string recIconReleasedColor: "#DF5957"
@@ -1678,7 +1678,7 @@ QtObject {
         property QtObject profileTab: QtObject {
             property string backgroundColor: "#F7F7F9"
             property string textColor: "#525252"
-            property string placeholderColor: "#F0A030"
+            property string placeholderColor: "#AAAAAA"
             property string noteBackgroundColor: "#F7F7F9"
             property string noteTextColor: "#525252"
             property string buttonPressedColor: "#E85280"
@@ -1768,16 +1768,16 @@ QtObject {
             property string borderColor: "#D9D9D9"
             property string textColor: "#525252"
             property string disabledTextColor: "#BBBBBB"
-            property string placeholderColor1: "#F0A030"
-            property string placeholderColor2: "#F0A030"
+            property string placeholderColor1: "#AAAAAA"
+            property string placeholderColor2: "#AAAAAA"
         }
         property QtObject lineEdit2: QtObject {
             property string backgroundColor: "#F7F7F9"
             property string borderColor: "#E4E5E9"
             property string textColor: "#525252"
             property string disabledTextColor: "#BBBBBB"
-            property string placeholderColor1: "#F0A030"
-            property string placeholderColor2: "#F0A030"
+            property string placeholderColor1: "#AAAAAA"
+            property string placeholderColor2: "#AAAAAA"
         }
         property QtObject menuText: QtObject {
             property string textPressedColor: "#920731"
