@@ -72,8 +72,15 @@ YODWindow {
         var rightToLeft = mainRow.layoutDirection === Qt.RightToLeft;
         if (global.layoutDirectionIndex === 0 && mirrored)
             rightToLeft = !rightToLeft;
+        var collapsedWidth = Math.min(Math.round(344 * appScale) + 2 * spacing, Screen.width);
         var xdiff = 0;
-        if (rightToLeft) {
+        if (prevWidth > collapsedWidth && w > collapsedWidth) {
+            // a page stays open and only its width changes (grid columns): the
+            // window changes on the page's side, so neither the main column
+            // nor the page swaps sides
+            if (mainRow.layoutDirection === Qt.RightToLeft)
+                xdiff = prevWidth - w;
+        } else if (rightToLeft) {
             if (w < prevWidth) {
                 xdiff = mirrored ? 0 : prevWidth - w;
                 mirrored = false;
@@ -314,8 +321,10 @@ YODWindow {
         id: trayIcon
         objectName: "trayIcon"
         visible: global.contentLoaded
-        icon.source: "qrc:///ui/" + BRANDING + "/icon.png"
         tooltip: extAppVersion
+        // given only once the tray icon is complete: a source set while it is
+        // being created never reaches the system tray
+        Component.onCompleted: icon.source = "qrc:///ui/" + BRANDING + "/icon.png"
         onActivated: function (reason) {
             if (reason === Platform.SystemTrayIcon.Trigger)
                 global.raiseWindow(window);

@@ -247,6 +247,36 @@ TestCase {
         compare(row.layoutDirection, Qt.LeftToRight);
     }
 
+    function test_gridColumnsChangeOnThePageSide() {
+        requireCore(["rootItemState", "contactsListColumnsCount", "layoutDirectionIndex", "useDefaultAppScale",
+                     "appScale", "appFontScale", "contactsListExpanded", "scheduleUserId"]);
+        useScaleOne();
+        global.layoutDirectionIndex = 0;
+        global.contactsListColumnsCount = 2;
+        var start = main.Screen.virtualX + main.Screen.width - 420;
+        main.setGeometry(Qt.rect(start, 50, 360, 700));
+        main.prevWidth = 360;
+        var row = findChild(main, "mainRow");
+        rootItem().showModule(findChild(main, "contactsGrid"));
+        tryCompare(main, "prevWidth", 1056);
+        compare(main.x, start - 696);
+        verify(main.mirrored);
+        // one column more grows further left, one fewer gives it back; the grid
+        // stays left of the main column throughout
+        global.contactsListColumnsCount = 3;
+        tryCompare(main, "prevWidth", 1400);
+        compare(main.x, start - 1040);
+        global.contactsListColumnsCount = 2;
+        tryCompare(main, "prevWidth", 1056);
+        compare(main.x, start - 696);
+        verify(main.mirrored);
+        compare(row.layoutDirection, Qt.RightToLeft);
+        rootItem().collapseModule();
+        tryCompare(main, "prevWidth", 360);
+        compare(main.x, start);
+        verify(!main.mirrored);
+    }
+
     function test_growsRightWithRoom() {
         requireCore(["rootItemState", "layoutDirectionIndex", "useDefaultAppScale", "appScale", "appFontScale",
                      "contactsListExpanded", "scheduleUserId"]);
