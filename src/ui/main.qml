@@ -265,14 +265,16 @@ YODWindow {
 
     RegularExpressionValidator {
         id: phoneNumberValidator
-        // one repetition fewer than the pattern as usually written, so that a
-        // long wrong entry cannot make the check backtrack for ever; it accepts
-        // the same texts
+        objectName: "phoneNumberValidator"
+        // the usual form of this pattern nests a repetition, "([\s0-9]{1,})+",
+        // which makes every key press of a long wrong entry cost the matcher
+        // up to its step limit; this form accepts exactly the same texts
         regularExpression: /^((\+|[0-9]+)[\s0-9]+)?(\([0-9\s]+\))?([0-9\s\*\-]+)(#?)([\s]*)$/
     }
 
     RegularExpressionValidator {
         id: emailValidator
+        objectName: "emailValidator"
         regularExpression: /^(?:[a-z0-9!#$%&'*+\/=?^_`{|}~-]+(?:\.[a-z0-9!#$%&'*+\/=?^_`{|}~-]+)*|"(?:[\x01-\x08\x0b\x0c\x0e-\x1f\x21\x23-\x5b\x5d-\x7f]|\\[\x01-\x09\x0b\x0c\x0e-\x7f])*")@(?:(?:[a-z0-9](?:[a-z0-9-]*[a-z0-9])?\.)+[a-z0-9](?:[a-z0-9-]*[a-z0-9])?|\[(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?|[a-z0-9-]*[a-z0-9]:(?:[\x01-\x08\x0b\x0c\x0e-\x1f\x21-\x5a\x53-\x7f]|\\[\x01-\x09\x0b\x0c\x0e-\x7f])+)\])$/i
     }
 

@@ -102,6 +102,54 @@ TestCase {
         compare(confirmation.cancelButtonText, "Later");
     }
 
+    TextInput {
+        id: field
+    }
+
+    function accepts(validatorName, text) {
+        field.validator = findChild(main, validatorName);
+        field.text = text;
+        return field.acceptableInput;
+    }
+
+    function test_phoneNumberValidator_data() {
+        return [
+            { tag: "international", text: "+48 123 456 789", ok: true },
+            { tag: "double zero", text: "0048123456789", ok: true },
+            { tag: "bracketed area", text: "(22) 123 45 67", ok: true },
+            { tag: "star and hash", text: "123*45#", ok: true },
+            { tag: "trailing blanks", text: "600 100 200  ", ok: true },
+            { tag: "hyphens", text: "600-100-200", ok: true },
+            { tag: "letter", text: "12a3", ok: false },
+            { tag: "plus inside", text: "12+3", ok: false },
+            { tag: "empty", text: "", ok: false },
+            // many blanks and digits before a wrong character: refused, and at once
+            { tag: "long wrong", text: "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 x", ok: false }
+        ];
+    }
+
+    function test_phoneNumberValidator(data) {
+        compare(accepts("phoneNumberValidator", data.text), data.ok);
+    }
+
+    function test_emailValidator_data() {
+        return [
+            { tag: "plain", text: "anna.nowak@example.com", ok: true },
+            { tag: "capitals", text: "ANNA@EXAMPLE.COM", ok: true },
+            { tag: "quoted local part", text: "\"anna..nowak\"@example.com", ok: true },
+            { tag: "address literal", text: "anna@[192.168.0.1]", ok: true },
+            { tag: "plus tag", text: "anna+queue@example.co.uk", ok: true },
+            { tag: "no domain", text: "anna@", ok: false },
+            { tag: "two at signs", text: "anna@@example.com", ok: false },
+            { tag: "blank", text: "anna nowak@example.com", ok: false },
+            { tag: "dot at the end", text: "anna.@example.com", ok: false }
+        ];
+    }
+
+    function test_emailValidator(data) {
+        compare(accepts("emailValidator", data.text), data.ok);
+    }
+
     SignalSpy { id: historyReady; signalName: "historyReady" }
     SignalSpy { id: preferencesReady; signalName: "preferencesReady" }
     SignalSpy { id: profileDetailsReady; signalName: "profileDetailsReady" }
