@@ -1,0 +1,8 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+
+// Placeholder window until its view lands.
+Window {
+    objectName: "changePasswordWindow"
+    visible: false
+}

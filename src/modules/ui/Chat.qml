@@ -1,0 +1,7 @@
+import QtQuick 2.15
+
+// Placeholder page until its view lands.
+Item {
+    objectName: "chat"
+    property int tabsCount: 0
+}

@@ -1,0 +1,9 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+
+// Placeholder window until its view lands.
+Window {
+    objectName: "updateWindow"
+    property string newVersion: ""
+    visible: false
+}
