@@ -575,7 +575,7 @@ private:
         text += "[rtp]\naudio_rtp_port=-1\naudio_dscp=46\nnortp_timeout=30\n";
         text += "[video]\ncapture=0\ndisplay=0\nautomatically_initiate=0\nautomatically_accept=0\n";
         text += "[sound]\nechocancellation=0\n";
-        text += "[storage]\nuri=null\ncall_logs_db_uri=null\n";
+        text += "[storage]\nuri=null\ncall_logs_db_uri=null\nzrtp_secrets_db_uri=null\n";
         text += "[misc]\nzrtp_secrets_file=null\nuse_cpim=0\nhide_chat_rooms_from_removed_proxies=1\n";
         text += "[lime]\nenabled=0\n";
 
