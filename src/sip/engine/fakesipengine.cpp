@@ -19,7 +19,7 @@ bool secure(const std::string& uri)
     return u.rfind("sips:", 0) == 0 || u.find(";transport=tls") != std::string::npos;
 }
 
-}  // namespace
+} // namespace
 
 std::string FakeEngine::SentInvite::header(const std::string& name) const
 {
@@ -104,7 +104,9 @@ void FakeEngine::destroy()
     // The real engine ends its calls without telling the listener.
     for (const auto& [slot, call] : m_calls)
         if (call.state != CallState::Disconnected)
-            m_sent.push_back(std::to_string(slot) + (call.confirmed ? " BYE" : call.role == CallRole::Called ? " 603" : " CANCEL"));
+            m_sent.push_back(std::to_string(slot) + (call.confirmed                  ? " BYE"
+                                                     : call.role == CallRole::Called ? " 603"
+                                                                                     : " CANCEL"));
     m_calls.clear();
     m_tones.clear();
     m_transports.clear();
@@ -162,7 +164,7 @@ void FakeEngine::end(int slot, int code, const std::string& reason)
     if (!c || c->state == CallState::Disconnected)
         return;
     report(slot, CallState::Disconnected, code, reason);
-    m_calls.erase(slot);  // the slot is free once the listener heard of the end
+    m_calls.erase(slot); // the slot is free once the listener heard of the end
 }
 
 Status FakeEngine::makeCall(const MakeCallParams& params, int* slot)
@@ -496,4 +498,4 @@ void FakeEngine::remoteRegistrationAnswer(int code)
     m_listener->onRegState(rs);
 }
 
-}  // namespace sipengine
+} // namespace sipengine

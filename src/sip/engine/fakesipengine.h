@@ -69,8 +69,8 @@ public:
                      int sourcePort = 5060, const std::string& transport = "UDP",
                      const std::string& remoteUri = "sip:caller@127.0.0.1");
     bool remoteProvisional(int slot, int code = 180);
-    bool remoteAnswer(int slot);  // 200 OK (our ACK follows)
-    bool remoteAck(int slot);     // for an incoming call we answered
+    bool remoteAnswer(int slot); // 200 OK (our ACK follows)
+    bool remoteAck(int slot);    // for an incoming call we answered
     bool remoteReject(int slot, int code);
     bool remoteBye(int slot);
     bool remoteCancel(int slot);
@@ -145,4 +145,4 @@ private:
     bool m_autoAck = true;
 };
 
-}  // namespace sipengine
+} // namespace sipengine

@@ -64,7 +64,8 @@ public:
                     text.replace(at, secret.size(), "***");
             }
         }
-        const QString line = QStringLiteral("[%1] %2").arg(QString::fromStdString(domain), QString::fromStdString(text).trimmed());
+        const QString line =
+            QStringLiteral("[%1] %2").arg(QString::fromStdString(domain), QString::fromStdString(text).trimmed());
         switch (level) {
         case linphone::LogLevel::Error:
         case linphone::LogLevel::Fatal: qCCritical(lcSipEngine).noquote() << line; break;
@@ -98,7 +99,7 @@ struct ViaSource {
 ViaSource parseVia(const std::string& via)
 {
     ViaSource out;
-    std::string v = via.substr(0, via.find(','));  // first value only
+    std::string v = via.substr(0, via.find(',')); // first value only
     size_t p = v.find_first_not_of(" \t");
     if (p == std::string::npos)
         return out;
@@ -409,7 +410,7 @@ public:
         Clock::time_point confirmedAt;
         float tx = 1.f;
         float rx = 1.f;
-        bool reported = false;  // the listener knows of it
+        bool reported = false; // the listener knows of it
     };
 
     struct Tone {
@@ -495,7 +496,7 @@ public:
             rs.code = ei ? ei->getProtocolCode() : 0;
             rs.reason = ei && !ei->getPhrase().empty() ? ei->getPhrase() : message;
             if (rs.code == 0)
-                rs.code = 408;  // no answer, or the transport could not be set up
+                rs.code = 408; // no answer, or the transport could not be set up
             m_listener->onRegState(rs);
             break;
         }
@@ -507,7 +508,8 @@ public:
     void toneEof(int id)
     {
         if (m_thread && QThread::currentThread() != m_thread) {
-            QMetaObject::invokeMethod(m_worker, [this, id] { onToneEof(id); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_worker, [this, id] { onToneEof(id); }, Qt::QueuedConnection);
             return;
         }
         onToneEof(id);
@@ -566,7 +568,8 @@ private:
         // Everything lives in this string: no configuration file is read or
         // written, so nothing given to the Core reaches the disk.
         std::string text;
-        text += std::string("[sip]\nguess_hostname=") + (config.bindAddress.empty() ? "1" : "0") + "\nsip_port=0\nsip_tcp_port=0\nsip_tls_port=0\nipv6_migration_done=1\n";
+        text += std::string("[sip]\nguess_hostname=") + (config.bindAddress.empty() ? "1" : "0") +
+                "\nsip_port=0\nsip_tcp_port=0\nsip_tls_port=0\nipv6_migration_done=1\n";
         text += "use_ipv6=0\nauto_net_state_mon=0\nstore_ha1_passwd=0\nping_with_options=0\n";
         text += "register_only_when_network_is_up=0\ninc_timeout=30\n";
         if (!config.bindAddress.empty())
@@ -643,7 +646,7 @@ private:
     {
         if (m_state != LibState::Initialised || !m_core)
             return Status::failure(error::InvalidState, "transports are created after init and before start");
-        const int want = port > 0 ? port : -1;  // -1: a free port chosen by the system
+        const int want = port > 0 ? port : -1; // -1: a free port chosen by the system
         switch (kind) {
         case TransportKind::Udp: m_transports->setUdpPort(want); break;
         case TransportKind::Tcp: m_transports->setTcpPort(want); break;
@@ -652,7 +655,7 @@ private:
         if (m_core->setTransports(m_transports) != 0)
             return Status::failure(error::Failed, "cannot set up the transport");
         auto used = m_core->getTransportsUsed();
-        int bound = kind == TransportKind::Udp ? used->getUdpPort()
+        int bound = kind == TransportKind::Udp   ? used->getUdpPort()
                     : kind == TransportKind::Tcp ? used->getTcpPort()
                                                  : used->getTlsPort();
         if (bound <= 0) {
@@ -702,7 +705,8 @@ private:
             m_core->setMediaEncryptionMandatory(false);
             m_core->setMediaEncryption(linphone::MediaEncryption::None);
             m_core->enableCapabilityNegociation(true);
-            bctbx_list_t* encs = bctbx_list_append(nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(LinphoneMediaEncryptionSRTP)));
+            bctbx_list_t* encs =
+                bctbx_list_append(nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(LinphoneMediaEncryptionSRTP)));
             linphone_core_set_supported_media_encryptions(m_core->cPtr(), encs);
             bctbx_list_free(encs);
             break;
@@ -746,7 +750,7 @@ private:
         }
         m_tones.clear();
         if (m_core) {
-            m_slots.clear();  // no more callbacks for these
+            m_slots.clear(); // no more callbacks for these
             m_listenerMuted = true;
             if (m_account) {
                 m_unregistering = true;
@@ -831,11 +835,11 @@ private:
         const ViaSource via = parseVia(headerOf(call, "Via"));
         const int slot = freeSlot();
         if (slot < 0) {
-            call->decline(linphone::Reason::Busy);  // 486, as a full call table answers
+            call->decline(linphone::Reason::Busy); // 486, as a full call table answers
             return;
         }
         if (m_srtp != SrtpUse::Disabled && via.transport != "TLS") {
-            call->decline(linphone::Reason::NotAcceptable);  // 488: SRTP only over TLS
+            call->decline(linphone::Reason::NotAcceptable); // 488: SRTP only over TLS
             return;
         }
         Slot& s = m_slots[slot];
@@ -880,8 +884,8 @@ private:
         info.lastStatusCode = s.lastCode;
         info.lastReason = s.lastReason;
         if (s.confirmed)
-            info.connectDurationMs =
-                std::max<long long>(1, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.confirmedAt).count());
+            info.connectDurationMs = std::max<long long>(
+                1, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.confirmedAt).count());
         if (s.call) {
             if (auto remote = s.call->getRemoteAddress())
                 info.remoteUri = remote->asStringUriOnly();
@@ -903,7 +907,7 @@ private:
         if (!reason.empty() || code)
             s.lastReason = reason;
         if (state == CallState::Disconnected && s.confirmed)
-            s.confirmedAt = s.confirmedAt;  // the duration freezes below
+            s.confirmedAt = s.confirmedAt; // the duration freezes below
         s.reported = true;
         CallInfo info = infoOf(slot, s);
         if (m_listener && !m_listenerMuted)
@@ -927,8 +931,10 @@ private:
         if (reason.empty())
             reason = code == 200 ? "Normal call clearing" : message;
         const long long durationMs =
-            s.confirmed ? std::max<long long>(1, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.confirmedAt).count())
-                        : 0;
+            s.confirmed
+                ? std::max<long long>(
+                      1, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.confirmedAt).count())
+                : 0;
         s.state = CallState::Disconnected;
         s.lastCode = code;
         s.lastReason = reason;
@@ -1045,7 +1051,8 @@ private:
                 return;
             const Slot& s = it->second;
             const auto st = s.call->getState();
-            const bool live = st == linphone::Call::State::StreamsRunning || st == linphone::Call::State::PausedByRemote ||
+            const bool live = st == linphone::Call::State::StreamsRunning ||
+                              st == linphone::Call::State::PausedByRemote ||
                               st == linphone::Call::State::UpdatedByRemote || st == linphone::Call::State::Updating;
             if (live && (tx ? s.call->getMicrophoneMuted() : s.call->getSpeakerMuted()))
                 level = 0.f;
@@ -1248,11 +1255,11 @@ void ToneEvents::onEofReached(const std::shared_ptr<linphone::Player>&)
     m_engine->toneEof(m_id);
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<Engine> createLinphoneEngine()
 {
     return std::make_unique<LinphoneEngine>();
 }
 
-}  // namespace sipengine
+} // namespace sipengine

@@ -28,4 +28,4 @@ const char* stateName(CallState state)
     return "?";
 }
 
-}  // namespace sipengine
+} // namespace sipengine

@@ -37,34 +37,34 @@ struct Status {
 };
 
 namespace error {
-constexpr int InvalidState = 70004;     // wrong life-cycle state for the operation
-constexpr int NotFound = 70006;         // no call in that slot, no such device or player
-constexpr int TooMany = 70010;          // every call slot is taken
-constexpr int InvalidArgument = 70011;  // a URI, code or file the engine cannot use
+constexpr int InvalidState = 70004;    // wrong life-cycle state for the operation
+constexpr int NotFound = 70006;        // no call in that slot, no such device or player
+constexpr int TooMany = 70010;         // every call slot is taken
+constexpr int InvalidArgument = 70011; // a URI, code or file the engine cannot use
 constexpr int Unsupported = 70012;
 constexpr int InsecureSession = 171140; // SRTP asked for over a transport that is not TLS
 constexpr int Failed = 70001;           // the library refused without saying why
-}  // namespace error
+} // namespace error
 
 struct EngineConfig {
-    std::string userAgent;  // the whole User-Agent text
-    bool noVad = true;      // no voice activity detection (silence suppression)
-    int maxCalls = 4;       // number of call slots: 0 .. maxCalls - 1
-    std::string bindAddress;  // local address for SIP; empty: every address
-    std::string tlsCaFile;    // PEM file of the CAs a TLS server must chain to
-    std::string workDir;      // existing folder for the library's scratch files; empty: a temporary one
+    std::string userAgent;   // the whole User-Agent text
+    bool noVad = true;       // no voice activity detection (silence suppression)
+    int maxCalls = 4;        // number of call slots: 0 .. maxCalls - 1
+    std::string bindAddress; // local address for SIP; empty: every address
+    std::string tlsCaFile;   // PEM file of the CAs a TLS server must chain to
+    std::string workDir;     // existing folder for the library's scratch files; empty: a temporary one
 };
 
 struct Credential {
     std::string scheme = "digest";
-    std::string realm = "*";  // "*": any realm
+    std::string realm = "*"; // "*": any realm
     std::string username;
     std::string password;
 };
 
 struct AccountConfig {
-    std::string idUri;         // "sip:user@host"
-    std::string registrarUri;  // "sip:host:port;transport=udp"
+    std::string idUri;        // "sip:user@host"
+    std::string registrarUri; // "sip:host:port;transport=udp"
     Credential credential;
     SrtpUse srtp = SrtpUse::Disabled;
     int mediaDscp = 46;
@@ -89,9 +89,9 @@ struct CallInfo {
     int slot = -1;
     CallState state = CallState::Null;
     CallRole role = CallRole::Caller;
-    int lastStatusCode = 0;  // last SIP status code seen or sent for the INVITE
+    int lastStatusCode = 0; // last SIP status code seen or sent for the INVITE
     std::string lastReason;
-    long long connectDurationMs = 0;  // time since the call was confirmed; 0 if it never was
+    long long connectDurationMs = 0; // time since the call was confirmed; 0 if it never was
     std::string remoteUri;
     std::string sipCallId;
 };
@@ -102,11 +102,11 @@ struct IncomingCall {
     // Where the INVITE came from (the packet's source, not what the message claims).
     std::string sourceAddress;
     int sourcePort = 0;
-    std::string transport;  // "UDP", "TCP" or "TLS"
+    std::string transport; // "UDP", "TCP" or "TLS"
 };
 
 struct RegState {
-    int code = 0;  // SIP status code of the last REGISTER answer; 0 when none came
+    int code = 0; // SIP status code of the last REGISTER answer; 0 when none came
     std::string reason;
     int expires = 0;
 };
@@ -195,4 +195,4 @@ public:
 // The engine on liblinphone.
 std::unique_ptr<Engine> createLinphoneEngine();
 
-}  // namespace sipengine
+} // namespace sipengine

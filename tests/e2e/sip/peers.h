@@ -48,18 +48,23 @@ public:
         QStringList args;
         if (!remote.isEmpty())
             args << remote;
-        args << "-sf" << QDir(scenarioDir()).filePath(scenario) << "-i" << localAddress << "-p" << QString::number(m_port)
-             << "-mi" << localAddress << "-mp" << QString::number(mediaPort) << "-m" << "1" << "-l" << "1"
-             << "-timeout" << QStringLiteral("%1s").arg(timeoutSec) << "-timeout_error" << "-nostdin"
-             << "-trace_err" << "-error_file" << m_dir.filePath("errors.log") << "-trace_msg" << "-message_file"
-             << m_dir.filePath("messages.log") << extra;
+        args << "-sf" << QDir(scenarioDir()).filePath(scenario) << "-i" << localAddress << "-p"
+             << QString::number(m_port) << "-mi" << localAddress << "-mp" << QString::number(mediaPort) << "-m"
+             << "1"
+             << "-l"
+             << "1"
+             << "-timeout" << QStringLiteral("%1s").arg(timeoutSec) << "-timeout_error"
+             << "-nostdin"
+             << "-trace_err"
+             << "-error_file" << m_dir.filePath("errors.log") << "-trace_msg"
+             << "-message_file" << m_dir.filePath("messages.log") << extra;
         m_proc.setWorkingDirectory(m_dir.path());
         m_proc.setProcessChannelMode(QProcess::MergedChannels);
         m_proc.start(QStringLiteral("sipp"), args);
         if (!m_proc.waitForStarted(5000))
             return false;
         if (remote.isEmpty())
-            QTest::qWait(200);  // let it bind before the engine sends to it
+            QTest::qWait(200); // let it bind before the engine sends to it
         return true;
     }
     int port() const { return m_port; }
@@ -80,7 +85,8 @@ public:
     QString messages() const { return read("messages.log"); }
     QString diagnostics() const
     {
-        return QStringLiteral("--- errors ---\n%1\n--- messages ---\n%2").arg(read("errors.log"), messages().right(6000));
+        return QStringLiteral("--- errors ---\n%1\n--- messages ---\n%2")
+            .arg(read("errors.log"), messages().right(6000));
     }
     void stop()
     {
@@ -132,10 +138,19 @@ struct TestPki {
         ext.write(QStringLiteral("subjectAltName=%1\nbasicConstraints=CA:FALSE\n").arg(san).toUtf8());
         ext.close();
         const QStringList ec{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-        return runTool("openssl", QStringList{"req", "-x509"} + ec + QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Ravu Test CA"}, d) &&
-               runTool("openssl", QStringList{"req"} + ec + QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"}, d) &&
-               runTool("openssl", {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-                                   "-out", "server.pem", "-days", "2", "-extfile", "ext.cnf"}, d);
+        return runTool(
+                   "openssl",
+                   QStringList{"req", "-x509"} + ec +
+                       QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Ravu Test CA"},
+                   d) &&
+               runTool("openssl",
+                       QStringList{"req"} + ec +
+                           QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"},
+                       d) &&
+               runTool("openssl",
+                       {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                        "-out", "server.pem", "-days", "2", "-extfile", "ext.cnf"},
+                       d);
     }
 };
 

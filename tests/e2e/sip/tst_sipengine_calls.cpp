@@ -2,6 +2,7 @@
 // calls, the headers and source address the facade decides on, and the call
 // states in the order the facade reads them.
 
+#include "callsequences.h"
 #include "enginerecorder.h"
 #include "peers.h"
 #include "sipengine.h"
@@ -31,10 +32,11 @@ bool autoAnswer(const std::string& callInfo, const std::string& source, const st
 
 QStringList sippKeys(const QString& guid, const QString& channel, const QString& callInfo, const QString& viaHost)
 {
-    return {"-key", "guid", guid, "-key", "channel", channel, "-key", "callinfo", callInfo, "-key", "via_host", viaHost};
+    return {"-key", "guid",     guid,     "-key", "channel",  channel,
+            "-key", "callinfo", callInfo, "-key", "via_host", viaHost};
 }
 
-}  // namespace
+} // namespace
 
 class tst_SipEngineCalls : public QObject {
     Q_OBJECT
@@ -70,7 +72,10 @@ class tst_SipEngineCalls : public QObject {
 
     std::string uriOf(const Sipp& sipp, const char* user = "4812") const
     {
-        return QStringLiteral("sip:%1@127.0.0.1:%2;transport=udp").arg(QLatin1String(user)).arg(sipp.port()).toStdString();
+        return QStringLiteral("sip:%1@127.0.0.1:%2;transport=udp")
+            .arg(QLatin1String(user))
+            .arg(sipp.port())
+            .toStdString();
     }
 
 private slots:
@@ -96,18 +101,25 @@ private slots:
         QTest::addColumn<QString>("callInfo");
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QStringList>("events");
-        const QStringList rang{"incoming 0", "state 0 early 180", "state 0 disconnected 487"};
-        const QStringList answered{"incoming 0",  "state 0 connecting", "state 0 confirmed",
-                                   "media 0",     "media 0",            "state 0 disconnected 200"};
-        QTest::newRow("no answer-after: 180") << "127.0.0.1" << "127.0.0.1" << "<sip:pbx>;purpose=info"
-                                               << "incoming_ring_cancel.xml" << rang;
-        QTest::newRow("answer-after from the server: 200 at once")
-            << "127.0.0.1" << "127.0.0.1" << "<sip:pbx>;answer-after=0" << "incoming_answer_reinvite_bye.xml" << answered;
-        QTest::newRow("answer-after from elsewhere: 180") << "127.0.0.2" << "127.0.0.2" << "<sip:pbx>;answer-after=0"
-                                                           << "incoming_ring_cancel.xml" << rang;
+        const QStringList rang = callsequences::incomingRangThenCancelled();
+        const QStringList answered = callsequences::incomingAnsweredReinviteBye();
+        QTest::newRow("no answer-after: 180") << "127.0.0.1"
+                                              << "127.0.0.1"
+                                              << "<sip:pbx>;purpose=info"
+                                              << "incoming_ring_cancel.xml" << rang;
+        QTest::newRow("answer-after from the server: 200 at once") << "127.0.0.1"
+                                                                   << "127.0.0.1"
+                                                                   << "<sip:pbx>;answer-after=0"
+                                                                   << "incoming_answer_reinvite_bye.xml" << answered;
+        QTest::newRow("answer-after from elsewhere: 180") << "127.0.0.2"
+                                                          << "127.0.0.2"
+                                                          << "<sip:pbx>;answer-after=0"
+                                                          << "incoming_ring_cancel.xml" << rang;
         // The Via claims the server; the packets come from elsewhere.
-        QTest::newRow("answer-after with a forged Via: 180") << "127.0.0.2" << "127.0.0.1" << "<sip:pbx>;Answer-After=30"
-                                                              << "incoming_ring_cancel.xml" << rang;
+        QTest::newRow("answer-after with a forged Via: 180") << "127.0.0.2"
+                                                             << "127.0.0.1"
+                                                             << "<sip:pbx>;Answer-After=30"
+                                                             << "incoming_ring_cancel.xml" << rang;
     }
 
     void incomingHeadersAndSource()
@@ -154,7 +166,7 @@ private slots:
         const CallInfo last = infos.last();
         QCOMPARE(last.state, CallState::Disconnected);
         if (events.contains("state 0 confirmed"))
-            QVERIFY(last.connectDurationMs >= 1000);  // the scenario talks for over two seconds
+            QVERIFY(last.connectDurationMs >= 1000); // the scenario talks for over two seconds
         else
             QCOMPARE(last.connectDurationMs, 0LL);
         // Every callback on the engine's own thread.
@@ -171,10 +183,12 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("response");
         QTest::addColumn<QStringList>("events");
-        QTest::newRow("answered 486") << "answer486" << "SIP/2.0 486" << QStringList{"incoming 0", "state 0 disconnected 486"};
-        QTest::newRow("hang-up while ringing declines")
-            << "hangup" << "SIP/2.0 603" << QStringList{"incoming 0", "state 0 early 180", "state 0 disconnected 603"};
-        QTest::newRow("SRTP over UDP") << "srtp" << "SIP/2.0 488" << QStringList{};
+        QTest::newRow("answered 486") << "answer486"
+                                      << "SIP/2.0 486" << callsequences::incomingRefused486();
+        QTest::newRow("hang-up while ringing declines") << "hangup"
+                                                        << "SIP/2.0 603" << callsequences::incomingHungUpWhileRinging();
+        QTest::newRow("SRTP over UDP") << "srtp"
+                                       << "SIP/2.0 488" << QStringList{};
     }
 
     void incomingRefused()
@@ -214,18 +228,14 @@ private slots:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("events");
-        QTest::newRow("answered, far-end BYE")
-            << "uas_answer_bye.xml" << ""
-            << QStringList{"state 0 calling",   "state 0 early 180", "state 0 connecting",
-                           "state 0 confirmed", "media 0",           "state 0 disconnected 200"};
-        QTest::newRow("486 busy") << "uas_busy.xml" << "" << QStringList{"state 0 calling", "state 0 disconnected 486"};
-        QTest::newRow("hang-up while ringing cancels")
-            << "uas_ring_cancel.xml" << "hangup-early"
-            << QStringList{"state 0 calling", "state 0 early 180", "state 0 disconnected 487"};
-        QTest::newRow("hang-up when connected sends BYE")
-            << "uas_answer_wait_bye.xml" << "hangup-media"
-            << QStringList{"state 0 calling", "state 0 connecting", "state 0 confirmed", "media 0",
-                           "state 0 disconnected 200"};
+        QTest::newRow("answered, far-end BYE") << "uas_answer_bye.xml"
+                                               << "" << callsequences::outgoingAnsweredFarEndBye();
+        QTest::newRow("486 busy") << "uas_busy.xml"
+                                  << "" << callsequences::outgoingBusy();
+        QTest::newRow("hang-up while ringing cancels") << "uas_ring_cancel.xml"
+                                                       << "hangup-early" << callsequences::outgoingCancelled();
+        QTest::newRow("hang-up when connected sends BYE") << "uas_answer_wait_bye.xml"
+                                                          << "hangup-media" << callsequences::outgoingHungUp();
     }
 
     void outgoing()
@@ -380,10 +390,10 @@ private slots:
 
     void lifeCycle()
     {
-        QCOMPARE(m_engine->createTransport(TransportKind::Udp).code, error::InvalidState);  // after start
+        QCOMPARE(m_engine->createTransport(TransportKind::Udp).code, error::InvalidState); // after start
         m_engine->destroy();
         QCOMPARE(m_engine->state(), LibState::NotCreated);
-        m_engine->destroy();  // twice is harmless
+        m_engine->destroy(); // twice is harmless
         MakeCallParams p;
         p.uri = "sip:1@127.0.0.1";
         int slot = 0;

@@ -42,7 +42,7 @@ QStringList filesContaining(const QString& dir, const QByteArray& needle)
     return hits;
 }
 
-}  // namespace
+} // namespace
 
 class tst_SipEngineRegistrar : public QObject {
     Q_OBJECT
@@ -67,10 +67,14 @@ private slots:
         ext.write("subjectAltName=DNS:sip.other.invalid\nbasicConstraints=CA:FALSE\n");
         ext.close();
         const QString d = m_wrongName.dir.path();
-        QVERIFY(runTool("openssl", {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                                    "server.key", "-out", "server.csr", "-subj", "/CN=sip.other.invalid"}, d));
-        QVERIFY(runTool("openssl", {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-                                    "-out", "server.pem", "-days", "2", "-extfile", "ext.cnf"}, d));
+        QVERIFY(runTool("openssl",
+                        {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                         "server.key", "-out", "server.csr", "-subj", "/CN=sip.other.invalid"},
+                        d));
+        QVERIFY(runTool("openssl",
+                        {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                         "-out", "server.pem", "-days", "2", "-extfile", "ext.cnf"},
+                        d));
         QVERIFY(m_kamailio.start(kPassword, m_pki.path("server.pem"), m_pki.path("server.key")));
         QVERIFY(m_kamailioWrongName.start(kPassword, m_wrongName.path("server.pem"), m_wrongName.path("server.key")));
     }
@@ -92,11 +96,12 @@ private slots:
         QTest::addColumn<int>("failureCode");
         QTest::addColumn<QString>("user");
         QTest::newRow("udp, challenge answered") << "udp" << kPassword << "" << false << true << 0 << "1001";
-        QTest::newRow("udp, wrong password") << "udp" << QStringLiteral("not-the-password") << "" << false << false << 401
-                                             << "1002";
+        QTest::newRow("udp, wrong password")
+            << "udp" << QStringLiteral("not-the-password") << "" << false << false << 401 << "1002";
         QTest::newRow("tls, trusted server") << "tls" << kPassword << "ca" << false << true << 0 << "1003";
         QTest::newRow("tls, untrusted server") << "tls" << kPassword << "other" << false << false << -1 << "1004";
-        QTest::newRow("tls, certificate for another name") << "tls" << kPassword << "ca" << true << false << -1 << "1005";
+        QTest::newRow("tls, certificate for another name")
+            << "tls" << kPassword << "ca" << true << false << -1 << "1005";
     }
 
     void registration()
@@ -142,7 +147,7 @@ private slots:
         acc.credential.password = password.toStdString();
         acc.srtp = transport == "tls" ? SrtpUse::Mandatory : SrtpUse::Disabled;
         QVERIFY(engine->createAccount(acc).ok());
-        QCOMPARE(engine->createAccount(acc).code, error::InvalidState);  // one account
+        QCOMPARE(engine->createAccount(acc).code, error::InvalidState); // one account
 
         QVERIFY2(rec.waitUntil([&] { return !rec.matching("reg ").isEmpty(); }, 15000),
                  qPrintable(rec.events().join(", ") + "\n" + registrar.output()));
@@ -159,8 +164,7 @@ private slots:
             QVERIFY2(answer != QLatin1String("reg 200"), qPrintable(answer));
             QTest::qWait(300);
             const QString seen = registrar.output().mid(seenBefore);
-            QVERIFY2(!seen.contains("request REGISTER for " + user), qPrintable(seen));  // nothing got through
-
+            QVERIFY2(!seen.contains("request REGISTER for " + user), qPrintable(seen)); // nothing got through
         }
         QVERIFY(filesContaining(work.path(), password.toUtf8()).isEmpty());
         engine->destroy();

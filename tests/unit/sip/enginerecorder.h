@@ -16,10 +16,19 @@
 
 // Readable values in QCOMPARE failures.
 namespace sipengine {
-inline char* toString(LibState s) { return qstrdup(stateName(s)); }
-inline char* toString(CallState s) { return qstrdup(stateName(s)); }
-inline char* toString(CallRole r) { return qstrdup(r == CallRole::Caller ? "caller" : "called"); }
-}  // namespace sipengine
+inline char* toString(LibState s)
+{
+    return qstrdup(stateName(s));
+}
+inline char* toString(CallState s)
+{
+    return qstrdup(stateName(s));
+}
+inline char* toString(CallRole r)
+{
+    return qstrdup(r == CallRole::Caller ? "caller" : "called");
+}
+} // namespace sipengine
 
 class EngineRecorder : public sipengine::Listener {
 public:
@@ -48,7 +57,8 @@ public:
             m_infos.append(info);
             m_threads.append(QThread::currentThread());
         }
-        QString line = QStringLiteral("state %1 %2").arg(info.slot).arg(QLatin1String(sipengine::stateName(info.state)));
+        QString line =
+            QStringLiteral("state %1 %2").arg(info.slot).arg(QLatin1String(sipengine::stateName(info.state)));
         if (info.state == sipengine::CallState::Early || info.state == sipengine::CallState::Disconnected)
             line += QStringLiteral(" %1").arg(info.lastStatusCode);
         add(line);
