@@ -388,7 +388,8 @@ Status FakeEngine::setCaptureVolume(unsigned percent)
 }
 
 int FakeEngine::remoteInvite(const std::map<std::string, std::string>& headers, const std::string& sourceAddress,
-                             int sourcePort, const std::string& transport, const std::string& remoteUri)
+                             int sourcePort, const std::string& transport, const std::string& remoteUri,
+                             bool srtpOnlyOffer)
 {
     if (m_state != LibState::Started)
         return -1;
@@ -398,6 +399,10 @@ int FakeEngine::remoteInvite(const std::map<std::string, std::string>& headers, 
         return -1;
     }
     if (m_hasAccount && m_account.srtp != SrtpUse::Disabled && lower(transport) != "tls") {
+        m_sent.push_back("- 488");
+        return -1;
+    }
+    if (srtpOnlyOffer && (!m_hasAccount || m_account.srtp == SrtpUse::Disabled)) {
         m_sent.push_back("- 488");
         return -1;
     }

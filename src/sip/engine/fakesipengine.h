@@ -64,10 +64,11 @@ public:
     // The far end. Each returns false when the slot holds no call in a state
     // where that can happen.
     // A new INVITE; returns its slot, or -1 when it was refused (486 with
-    // every slot taken, 488 for SRTP over a transport that is not TLS).
+    // every slot taken, 488 for SRTP over a transport that is not TLS, and
+    // 488 for an offer of SRTP only when SRTP is off).
     int remoteInvite(const std::map<std::string, std::string>& headers, const std::string& sourceAddress = "127.0.0.1",
                      int sourcePort = 5060, const std::string& transport = "UDP",
-                     const std::string& remoteUri = "sip:caller@127.0.0.1");
+                     const std::string& remoteUri = "sip:caller@127.0.0.1", bool srtpOnlyOffer = false);
     bool remoteProvisional(int slot, int code = 180);
     bool remoteAnswer(int slot); // 200 OK (our ACK follows)
     bool remoteAck(int slot);    // for an incoming call we answered

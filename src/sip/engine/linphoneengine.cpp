@@ -438,6 +438,8 @@ public:
         }
         Slot& s = m_slots[slot];
         switch (state) {
+        // liblinphone tells a provisional answer with a body (early media)
+        // from one without; a bodiless 183 therefore reads as 180.
         case S::OutgoingRinging: report(slot, CallState::Early, 180, "Ringing"); break;
         case S::OutgoingEarlyMedia: report(slot, CallState::Early, 183, "Session Progress"); break;
         case S::Connected:
@@ -842,6 +844,11 @@ private:
             call->decline(linphone::Reason::NotAcceptable); // 488: SRTP only over TLS
             return;
         }
+        auto offer = call->getRemoteParams();
+        if (m_srtp == SrtpUse::Disabled && offer && offer->getMediaEncryption() == linphone::MediaEncryption::SRTP) {
+            call->decline(linphone::Reason::NotAcceptable); // 488: an SRTP-only offer without SRTP
+            return;
+        }
         Slot& s = m_slots[slot];
         s.call = call;
         s.role = CallRole::Called;
@@ -891,6 +898,9 @@ private:
                 info.remoteUri = remote->asStringUriOnly();
             if (auto log = s.call->getCallLog())
                 info.sipCallId = log->getCallId();
+            if (s.confirmed && s.state != CallState::Disconnected)
+                if (auto current = s.call->getCurrentParams())
+                    info.srtpActive = current->getMediaEncryption() == linphone::MediaEncryption::SRTP;
         }
         return info;
     }

@@ -94,6 +94,7 @@ struct CallInfo {
     long long connectDurationMs = 0; // time since the call was confirmed; 0 if it never was
     std::string remoteUri;
     std::string sipCallId;
+    bool srtpActive = false; // the media run on SRTP
 };
 
 struct IncomingCall {

@@ -232,6 +232,14 @@ private slots:
                                                << "" << callsequences::outgoingAnsweredFarEndBye();
         QTest::newRow("486 busy") << "uas_busy.xml"
                                   << "" << callsequences::outgoingBusy();
+        // No 180: the facade plays no ring-back tone.
+        QTest::newRow("183 with early media, then busy")
+            << "uas_progress_busy.xml"
+            << "" << QStringList{"state 0 calling", "state 0 early 183", "state 0 disconnected 486"};
+        // The library cannot tell a bodiless 183 from a 180.
+        QTest::newRow("183 without a body reads as 180")
+            << "uas_progress_nosdp_busy.xml"
+            << "" << QStringList{"state 0 calling", "state 0 early 180", "state 0 disconnected 486"};
         QTest::newRow("hang-up while ringing cancels") << "uas_ring_cancel.xml"
                                                        << "hangup-early" << callsequences::outgoingCancelled();
         QTest::newRow("hang-up when connected sends BYE") << "uas_answer_wait_bye.xml"

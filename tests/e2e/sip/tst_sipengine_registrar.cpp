@@ -53,6 +53,27 @@ class tst_SipEngineRegistrar : public QObject {
     Kamailio m_kamailio;
     Kamailio m_kamailioWrongName;
 
+    std::unique_ptr<Engine> tlsPhone(EngineRecorder& rec, const QTemporaryDir& work, const QString& user, SrtpUse srtp)
+    {
+        auto engine = createLinphoneEngine();
+        engine->setListener(&rec);
+        EngineConfig cfg;
+        cfg.bindAddress = "127.0.0.1";
+        cfg.workDir = work.path().toStdString();
+        cfg.tlsCaFile = m_pki.path("ca.pem").toStdString();
+        AccountConfig acc;
+        acc.idUri = QStringLiteral("sip:%1@127.0.0.1").arg(user).toStdString();
+        acc.registrarUri = QStringLiteral("sip:127.0.0.1:%1;transport=tls").arg(m_kamailio.tlsPort()).toStdString();
+        acc.credential.username = user.toStdString();
+        acc.credential.password = kPassword.toStdString();
+        acc.srtp = srtp;
+        if (!engine->create().ok() || !engine->init(cfg).ok() || !engine->createTransport(TransportKind::Udp).ok() ||
+            !engine->createTransport(TransportKind::Tls).ok() || !engine->start().ok() ||
+            !engine->createAccount(acc).ok())
+            return nullptr;
+        return engine;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -84,6 +105,64 @@ private slots:
         m_kamailio.stop();
         m_kamailioWrongName.stop();
         qInstallMessageHandler(gPrevious);
+    }
+
+    // Two phones registered over TLS call each other through the proxy.
+    void srtpOverTls_data()
+    {
+        QTest::addColumn<int>("callerSrtp");
+        QTest::addColumn<int>("calleeSrtp");
+        QTest::addColumn<bool>("connects");
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("mandatory, mandatory") << int(SrtpUse::Mandatory) << int(SrtpUse::Mandatory) << true << true;
+        // A mandatory side takes only an SRTP offer.
+        QTest::newRow("optional, mandatory") << int(SrtpUse::Optional) << int(SrtpUse::Mandatory) << false << false;
+        QTest::newRow("optional, optional") << int(SrtpUse::Optional) << int(SrtpUse::Optional) << true << true;
+        QTest::newRow("mandatory, optional") << int(SrtpUse::Mandatory) << int(SrtpUse::Optional) << true << true;
+        QTest::newRow("optional, disabled") << int(SrtpUse::Optional) << int(SrtpUse::Disabled) << true << false;
+        QTest::newRow("mandatory, disabled") << int(SrtpUse::Mandatory) << int(SrtpUse::Disabled) << false << false;
+        QTest::newRow("disabled, disabled") << int(SrtpUse::Disabled) << int(SrtpUse::Disabled) << true << false;
+    }
+
+    void srtpOverTls()
+    {
+        QFETCH(int, callerSrtp);
+        QFETCH(int, calleeSrtp);
+        QFETCH(bool, connects);
+        QFETCH(bool, encrypted);
+        QTemporaryDir workA, workB;
+        EngineRecorder recA, recB;
+        auto callee = tlsPhone(recA, workA, "2001", SrtpUse(calleeSrtp));
+        auto caller = tlsPhone(recB, workB, "2002", SrtpUse(callerSrtp));
+        QVERIFY(callee && caller);
+        Engine* a = callee.get();
+        recA.incomingHandler = [a](const IncomingCall& c) { a->answer(c.slot, 200); };
+        QVERIFY(recA.waitFor("reg 200"));
+        QVERIFY(recB.waitFor("reg 200"));
+
+        MakeCallParams p;
+        p.uri = QStringLiteral("sip:2001@127.0.0.1:%1;transport=tls").arg(m_kamailio.tlsPort()).toStdString();
+        int slot = -1;
+        QVERIFY(caller->makeCall(p, &slot).ok());
+        if (connects) {
+            QVERIFY2(recB.waitFor("media 0"), qPrintable(recB.events().join(", ") + " / " + recA.events().join(", ")));
+            QVERIFY(recA.waitFor("media 0"));
+            CallInfo infoA, infoB;
+            QVERIFY(callee->callInfo(0, &infoA));
+            QVERIFY(caller->callInfo(0, &infoB));
+            QCOMPARE(infoA.srtpActive, encrypted);
+            QCOMPARE(infoB.srtpActive, encrypted);
+            QCOMPARE(recA.incoming().first().transport, std::string("TLS"));
+            QVERIFY(caller->hangup(0).ok());
+            QVERIFY(recA.waitFor("state 0 disconnected 200"));
+        } else {
+            QVERIFY2(recB.waitUntil([&] { return !recB.matching("state 0 disconnected").isEmpty(); }),
+                     qPrintable(recB.events().join(", ")));
+            QCOMPARE(recB.matching("state 0 disconnected"), QStringList{"state 0 disconnected 488"});
+            QVERIFY(recA.matching("state 0 confirmed").isEmpty());
+        }
+        caller->destroy();
+        callee->destroy();
     }
 
     void registration_data()

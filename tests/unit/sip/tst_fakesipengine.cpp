@@ -209,6 +209,13 @@ private slots:
         QCOMPARE(m_engine->remoteInvite({}, "127.0.0.1", 5061, "TLS"), 1);
     }
 
+    void srtpOfferWithoutSrtp()
+    {
+        QCOMPARE(m_engine->remoteInvite({}, "127.0.0.1", 5061, "TLS", "sip:a@b", true), -1);
+        QCOMPARE(m_engine->sent().back(), std::string("- 488"));
+        QVERIFY(m_rec.events().isEmpty());
+    }
+
     void lifeCycleAndRegistration()
     {
         FakeEngine e;
