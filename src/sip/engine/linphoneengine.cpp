@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -238,6 +239,10 @@ public:
     {
         if (m_state == LibState::NotCreated || m_state == LibState::Closing || !m_thread)
             return;
+        if (QThread::currentThread() == m_thread) {
+            qCCritical(lcSipEngine) << "The SIP engine cannot be destroyed from its own callbacks.";
+            return;
+        }
         m_state = LibState::Closing;
         run([&] { doDestroy(); });
         m_thread->quit();
@@ -422,6 +427,17 @@ public:
     void onCallState(const std::shared_ptr<linphone::Call>& call, linphone::Call::State state,
                      const std::string& message)
     {
+        // Keep the order of the states behind anything deferred.
+        if (!m_deferred.empty() && !m_draining && !(m_pendingSlot >= 0 && slotOf(call) < 0)) {
+            m_deferred.push_back([this, call, state, message] { handleCallState(call, state, message); });
+            return;
+        }
+        handleCallState(call, state, message);
+    }
+
+    void handleCallState(const std::shared_ptr<linphone::Call>& call, linphone::Call::State state,
+                         const std::string& message)
+    {
         using S = linphone::Call::State;
         int slot = slotOf(call);
         if (slot < 0) {
@@ -442,22 +458,34 @@ public:
         // from one without; a bodiless 183 therefore reads as 180.
         case S::OutgoingRinging: report(slot, CallState::Early, 180, "Ringing"); break;
         case S::OutgoingEarlyMedia: report(slot, CallState::Early, 183, "Session Progress"); break;
+        // The library sends the ACK after these callbacks: they are reported
+        // once it has, so that a hang-up from the listener follows the ACK.
         case S::Connected:
-            if (s.state < CallState::Connecting)
-                report(slot, CallState::Connecting, 200, "OK");
+            defer([this, slot, call] {
+                if (live(slot, call) && m_slots[slot].state < CallState::Connecting)
+                    report(slot, CallState::Connecting, 200, "OK");
+            });
             break;
         case S::StreamsRunning:
             applyLevels(s);
-            if (!s.confirmed) {
-                s.confirmed = true;
-                s.confirmedAt = Clock::now();
-                report(slot, CallState::Confirmed, 200, "OK");
-            }
-            if (s.reported && m_listener && m_slots.count(slot))
-                m_listener->onCallMediaState(slot);
+            defer([this, slot, call] {
+                if (!live(slot, call))
+                    return;
+                Slot& d = m_slots[slot];
+                if (d.state < CallState::Connecting)
+                    report(slot, CallState::Connecting, 200, "OK");
+                if (live(slot, call) && !m_slots[slot].confirmed) {
+                    d.confirmed = true;
+                    d.confirmedAt = Clock::now();
+                    report(slot, CallState::Confirmed, 200, "OK");
+                }
+                // The listener may have ended the call from inside that callback.
+                if (live(slot, call) && m_listener && !m_listenerMuted)
+                    m_listener->onCallMediaState(slot);
+            });
             break;
         case S::PausedByRemote:
-            if (s.reported && m_listener)
+            if (s.reported && m_listener && !m_listenerMuted)
                 m_listener->onCallMediaState(slot);
             break;
         case S::End:
@@ -504,6 +532,26 @@ public:
         }
         default: break;
         }
+    }
+
+    void defer(std::function<void()> f) { m_deferred.push_back(std::move(f)); }
+
+    // Runs what was deferred during the last iterate().
+    void drain()
+    {
+        m_draining = true;
+        while (!m_deferred.empty()) {
+            auto f = std::move(m_deferred.front());
+            m_deferred.pop_front();
+            f();
+        }
+        m_draining = false;
+    }
+
+    bool live(int slot, const std::shared_ptr<linphone::Call>& call) const
+    {
+        auto it = m_slots.find(slot);
+        return it != m_slots.end() && it->second.call == call && it->second.state != CallState::Disconnected;
     }
 
     // The player may report its end on a media thread.
@@ -578,6 +626,8 @@ private:
             text += "bind_address=" + config.bindAddress + "\n";
         text += "[net]\nnat_policy_ref=\nfirewall_policy=0\n";
         text += "[rtp]\naudio_rtp_port=-1\naudio_dscp=46\nnortp_timeout=30\n";
+        if (!config.bindAddress.empty())
+            text += "bind_address=" + config.bindAddress + "\n"; // media on the same address
         text += "[video]\ncapture=0\ndisplay=0\nautomatically_initiate=0\nautomatically_accept=0\n";
         text += "[sound]\nechocancellation=0\n";
         text += "[storage]\nuri=null\ncall_logs_db_uri=null\nzrtp_secrets_db_uri=null\n";
@@ -626,8 +676,10 @@ private:
         m_iterate = new QTimer(m_worker);
         m_iterate->setInterval(15);
         QObject::connect(m_iterate, &QTimer::timeout, m_worker, [this] {
-            if (m_core)
-                m_core->iterate();
+            if (!m_core)
+                return;
+            m_core->iterate();
+            drain();
         });
         m_iterate->start();
         m_core->iterate();
@@ -753,6 +805,7 @@ private:
         m_tones.clear();
         if (m_core) {
             m_slots.clear(); // no more callbacks for these
+            m_deferred.clear();
             m_listenerMuted = true;
             if (m_account) {
                 m_unregistering = true;
@@ -916,8 +969,6 @@ private:
             s.lastCode = code;
         if (!reason.empty() || code)
             s.lastReason = reason;
-        if (state == CallState::Disconnected && s.confirmed)
-            s.confirmedAt = s.confirmedAt; // the duration freezes below
         s.reported = true;
         CallInfo info = infoOf(slot, s);
         if (m_listener && !m_listenerMuted)
@@ -937,7 +988,7 @@ private:
             reason = ei->getPhrase();
         }
         if (code == 0 || (!error && code < 300))
-            code = s.confirmed ? 200 : (s.role == CallRole::Caller ? 487 : 487);
+            code = s.confirmed ? 200 : 487; // ended normally, or before an answer
         if (reason.empty())
             reason = code == 200 ? "Normal call clearing" : message;
         const long long durationMs =
@@ -1237,6 +1288,8 @@ private:
     std::vector<std::shared_ptr<linphone::AudioDevice>> m_devices;
     std::map<int, Slot> m_slots;
     std::map<int, Tone> m_tones;
+    std::deque<std::function<void()>> m_deferred;
+    bool m_draining = false;
     SrtpUse m_srtp = SrtpUse::Disabled;
     int m_maxCalls = 4;
     int m_nextSlot = 0;

@@ -242,6 +242,11 @@ private slots:
             << "" << QStringList{"state 0 calling", "state 0 early 180", "state 0 disconnected 486"};
         QTest::newRow("hang-up while ringing cancels") << "uas_ring_cancel.xml"
                                                        << "hangup-early" << callsequences::outgoingCancelled();
+        // Re-entrant: the listener ends the call from inside its callback.
+        QTest::newRow("hang-up inside the confirmed callback")
+            << "uas_answer_wait_bye.xml"
+            << "hangup-in-callback"
+            << QStringList{"state 0 calling", "state 0 connecting", "state 0 confirmed", "state 0 disconnected 200"};
         QTest::newRow("hang-up when connected sends BYE") << "uas_answer_wait_bye.xml"
                                                           << "hangup-media" << callsequences::outgoingHungUp();
     }
@@ -258,6 +263,12 @@ private slots:
         p.uri = uriOf(sipp, "004812*34");
         p.slotHeader = "X-PJSIP-CallId";
         p.slotBase = kBase;
+        Engine* engine = m_engine.get();
+        if (action == "hangup-in-callback")
+            m_rec.stateHandler = [engine](const CallInfo& i) {
+                if (i.state == CallState::Confirmed)
+                    engine->hangup(i.slot);
+            };
         int slot = -1;
         QVERIFY(m_engine->makeCall(p, &slot).ok());
         QCOMPARE(slot, 0);
@@ -276,6 +287,11 @@ private slots:
         QCOMPARE(m_rec.events(), events);
         QVERIFY(sipp.messages().contains("INVITE sip:004812*34@127.0.0.1"));
         QVERIFY(sipp.messages().contains("User-Agent: Ravu-Test 1.0/Debian GNU/Linux 12"));
+        // Media stay on the bound address.
+        const QRegularExpression connection(QStringLiteral("c=IN IP4 ([0-9.]+)"));
+        auto lines = connection.globalMatch(sipp.messages());
+        while (lines.hasNext())
+            QCOMPARE(lines.next().captured(1), QStringLiteral("127.0.0.1"));
         for (const auto& info : m_rec.infos())
             QCOMPARE(info.role, CallRole::Caller);
         QVERIFY(!m_engine->isActive(slot));

@@ -36,14 +36,19 @@ bool writeWav(const QString& path, int ms)
     return f.open(QIODevice::WriteOnly) && f.write(wav) == wav.size();
 }
 
-// Streams playing into PulseAudio right now (-1 when pactl cannot tell).
+// Streams this process plays into PulseAudio right now (-1 when pactl cannot tell).
 int playingStreams()
 {
     QProcess p;
-    p.start(QStringLiteral("pactl"), {"list", "short", "sink-inputs"});
+    p.start(QStringLiteral("pactl"), {"list", "sink-inputs"});
     if (!p.waitForFinished(5000) || p.exitCode() != 0)
         return -1;
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size();
+    const QString mine = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    int n = 0;
+    for (const QString& block : QString::fromUtf8(p.readAllStandardOutput()).split(QStringLiteral("Sink Input #")))
+        if (block.contains(mine))
+            ++n;
+    return n;
 }
 
 bool isPulse(const AudioDevice& d)
