@@ -153,8 +153,11 @@ private slots:
             QCOMPARE(infoA.srtpActive, encrypted);
             QCOMPARE(infoB.srtpActive, encrypted);
             QCOMPARE(recA.incoming().first().transport, std::string("TLS"));
+            // Capability negotiation confirms its choice with a re-INVITE: let it settle.
+            QTest::qWait(700);
             QVERIFY(caller->hangup(0).ok());
-            QVERIFY(recA.waitFor("state 0 disconnected 200"));
+            QVERIFY2(recA.waitFor("state 0 disconnected 200"),
+                     qPrintable(recA.events().join(", ") + " / " + recB.events().join(", ") + "\n" + m_kamailio.output().right(3000)));
         } else {
             QVERIFY2(recB.waitUntil([&] { return !recB.matching("state 0 disconnected").isEmpty(); }),
                      qPrintable(recB.events().join(", ")));
