@@ -44,12 +44,12 @@ public:
                const QString& localAddress = QStringLiteral("127.0.0.1"), int timeoutSec = 20)
     {
         m_port = freePort(localAddress);
-        const int mediaPort = freePort(localAddress);
+        m_mediaPort = freePort(localAddress);
         QStringList args;
         if (!remote.isEmpty())
             args << remote;
         args << "-sf" << QDir(scenarioDir()).filePath(scenario) << "-i" << localAddress << "-p"
-             << QString::number(m_port) << "-mi" << localAddress << "-mp" << QString::number(mediaPort) << "-m"
+             << QString::number(m_port) << "-mi" << localAddress << "-mp" << QString::number(m_mediaPort) << "-m"
              << "1"
              << "-l"
              << "1"
@@ -68,6 +68,7 @@ public:
         return true;
     }
     int port() const { return m_port; }
+    int mediaPort() const { return m_mediaPort; }
     // Waits for the scenario to end; true when it passed.
     bool finished(int timeoutMs = 25000)
     {
@@ -109,6 +110,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_proc;
     int m_port = 0;
+    int m_mediaPort = 0;
 };
 
 inline bool runTool(const QString& program, const QStringList& args, const QString& dir)

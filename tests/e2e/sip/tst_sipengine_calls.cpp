@@ -9,6 +9,15 @@
 
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <linux/if_packet.h>
+#include <net/ethernet.h>
+#include <net/if.h>
+#include <netinet/ip.h>
+#include <netinet/udp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace sipengine;
 
 namespace {
@@ -34,6 +43,43 @@ QStringList sippKeys(const QString& guid, const QString& channel, const QString&
 {
     return {"-key", "guid",     guid,     "-key", "channel",  channel,
             "-key", "callinfo", callInfo, "-key", "via_host", viaHost};
+}
+
+// The DSCP values of the UDP packets sent to the port on the loopback
+// interface within the time; empty when packets cannot be watched (not root).
+QList<int> dscpOfPacketsTo(int port, int ms, bool* watched)
+{
+    QList<int> seen;
+    *watched = false;
+    const int fd = ::socket(AF_PACKET, SOCK_DGRAM, htons(ETH_P_IP));
+    if (fd < 0)
+        return seen;
+    sockaddr_ll ll{};
+    ll.sll_family = AF_PACKET;
+    ll.sll_protocol = htons(ETH_P_IP);
+    ll.sll_ifindex = int(if_nametoindex("lo"));
+    timeval tv{0, 100000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    if (ll.sll_ifindex == 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&ll), sizeof ll) != 0) {
+        ::close(fd);
+        return seen;
+    }
+    *watched = true;
+    QDeadlineTimer deadline(ms);
+    unsigned char buf[2048];
+    while (!deadline.hasExpired()) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n < ssize_t(sizeof(iphdr) + sizeof(udphdr)))
+            continue;
+        const auto* ip = reinterpret_cast<const iphdr*>(buf);
+        if (ip->protocol != IPPROTO_UDP)
+            continue;
+        const auto* udp = reinterpret_cast<const udphdr*>(buf + ip->ihl * 4);
+        if (ntohs(udp->dest) == port)
+            seen << (ip->tos >> 2);
+    }
+    ::close(fd);
+    return seen;
 }
 
 } // namespace
@@ -349,6 +395,28 @@ private slots:
         QCOMPARE(m_engine->rxLevel(1), 1.f);
         QVERIFY(m_engine->hangup(1).ok());
         QVERIFY(uas.finished());
+    }
+
+    void mediaCarriesDscp46()
+    {
+        Sipp sipp("uas");
+        QVERIFY(sipp.start("uas_answer_wait_bye.xml", QString(), {"-key", "expected", QString::number(kBase)}));
+        MakeCallParams p;
+        p.uri = uriOf(sipp);
+        p.slotHeader = "X-PJSIP-CallId";
+        p.slotBase = kBase;
+        int slot = -1;
+        QVERIFY(m_engine->makeCall(p, &slot).ok());
+        QVERIFY(m_rec.waitFor("media 0"));
+        bool watched = false;
+        const QList<int> dscp = dscpOfPacketsTo(sipp.mediaPort(), 800, &watched);
+        QVERIFY(m_engine->hangup(slot).ok());
+        QVERIFY(sipp.finished());
+        if (!watched)
+            QSKIP("watching the loopback interface needs root");
+        QVERIFY(!dscp.isEmpty()); // RTP flowed
+        for (int d : dscp)
+            QCOMPARE(d, 46);
     }
 
     void srtpNeedsTls_data()

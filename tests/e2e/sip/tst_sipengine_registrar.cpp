@@ -157,7 +157,8 @@ private slots:
             QTest::qWait(700);
             QVERIFY(caller->hangup(0).ok());
             QVERIFY2(recA.waitFor("state 0 disconnected 200"),
-                     qPrintable(recA.events().join(", ") + " / " + recB.events().join(", ") + "\n" + m_kamailio.output().right(3000)));
+                     qPrintable(recA.events().join(", ") + " / " + recB.events().join(", ") + "\n" +
+                                m_kamailio.output().right(3000)));
         } else {
             QVERIFY2(recB.waitUntil([&] { return !recB.matching("state 0 disconnected").isEmpty(); }),
                      qPrintable(recB.events().join(", ")));
