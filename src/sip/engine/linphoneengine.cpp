@@ -204,7 +204,11 @@ public:
     Status init(const EngineConfig& config) override
     {
         Status st = Status::failure(error::InvalidState, "library not created");
-        run([&] { st = doInit(config); });
+        run([&] {
+            st = doInit(config);
+            if (!st.ok() && m_state == LibState::Created)
+                doDestroy(); // a failed init leaves nothing behind; init may be tried again
+        });
         return st;
     }
 
@@ -385,6 +389,7 @@ public:
                 return;
             }
             m_core->setRingerDevice(d->getId());
+            m_ringerChosen = true;
             st = Status::success();
         });
         return st;
@@ -471,12 +476,11 @@ public:
             defer([this, slot, call] {
                 if (!live(slot, call))
                     return;
-                Slot& d = m_slots[slot];
-                if (d.state < CallState::Connecting)
+                if (m_slots[slot].state < CallState::Connecting)
                     report(slot, CallState::Connecting, 200, "OK");
                 if (live(slot, call) && !m_slots[slot].confirmed) {
-                    d.confirmed = true;
-                    d.confirmedAt = Clock::now();
+                    m_slots[slot].confirmed = true;
+                    m_slots[slot].confirmedAt = Clock::now();
                     report(slot, CallState::Confirmed, 200, "OK");
                 }
                 // The listener may have ended the call from inside that callback.
@@ -490,10 +494,6 @@ public:
             break;
         case S::End:
         case S::Error: disconnected(slot, state == S::Error, message); break;
-        case S::Released:
-            if (m_slots.count(slot) && m_slots[slot].call == call && m_slots[slot].state == CallState::Disconnected)
-                m_slots.erase(slot);
-            break;
         default: break;
         }
     }
@@ -501,10 +501,10 @@ public:
     void onRegistration(linphone::RegistrationState state, const std::string& message)
     {
         using R = linphone::RegistrationState;
-        if (!m_listener)
+        if (!m_listener || m_listenerMuted)
             return;
         switch (state) {
-        case R::Progress: m_listener->onRegStarted(!m_unregistering); break;
+        case R::Progress: m_listener->onRegStarted(true); break; // unregistration happens only in destroy()
         case R::Ok: {
             RegState rs;
             rs.code = 200;
@@ -621,7 +621,7 @@ private:
         text += std::string("[sip]\nguess_hostname=") + (config.bindAddress.empty() ? "1" : "0") +
                 "\nsip_port=0\nsip_tcp_port=0\nsip_tls_port=0\nipv6_migration_done=1\n";
         text += "use_ipv6=0\nauto_net_state_mon=0\nstore_ha1_passwd=0\nping_with_options=0\n";
-        text += "register_only_when_network_is_up=0\ninc_timeout=30\n";
+        text += "register_only_when_network_is_up=0\ninc_timeout=86400\n";
         if (!config.bindAddress.empty())
             text += "bind_address=" + config.bindAddress + "\n";
         text += "[net]\nnat_policy_ref=\nfirewall_policy=0\n";
@@ -654,6 +654,9 @@ private:
         m_core->setMaxCalls(m_maxCalls);
         m_core->setAudioDscp(46);
         m_core->setAudioPort(-1);
+        // The service decides how long a call rings; the library must not
+        // decline it after its own 30 s.
+        m_core->setIncTimeout(86400);
         m_core->setInCallTimeout(0);
         // Without an account the Contact of a call names the bound address.
         m_core->setGuessHostname(config.bindAddress.empty());
@@ -807,9 +810,6 @@ private:
             m_slots.clear(); // no more callbacks for these
             m_deferred.clear();
             m_listenerMuted = true;
-            if (m_account) {
-                m_unregistering = true;
-            }
             m_core->terminateAllCalls();
             for (int i = 0; i < 20 && m_core->getCallsNb() > 0; ++i) {
                 m_core->iterate();
@@ -827,7 +827,9 @@ private:
         m_events = nullptr;
         m_tempDir.reset();
         m_listenerMuted = false;
-        m_unregistering = false;
+        m_nextSlot = 0;
+        m_srtp = SrtpUse::Disabled;
+        m_ringerChosen = false;
     }
 
     int freeSlot()
@@ -1296,7 +1298,6 @@ private:
     int m_pendingSlot = -1;
     int m_nextTone = 1;
     bool m_listenerMuted = false;
-    bool m_unregistering = false;
     bool m_ringerChosen = false;
 };
 

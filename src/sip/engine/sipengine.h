@@ -8,7 +8,8 @@
 // from elsewhere it is run on the owner thread and the caller waits for it, so
 // a caller must not hold a lock that a callback of its listener takes, and a
 // callback must never wait for a thread that calls the engine. Called from
-// inside a callback, an operation runs at once (re-entrantly).
+// inside a callback, an operation runs at once (re-entrantly). destroy() is
+// the exception: never from a callback, and with no other call in flight.
 
 #include <memory>
 #include <string>
