@@ -85,7 +85,8 @@ Status FakeEngine::createAccount(const AccountConfig& config)
         return Status::failure(error::InvalidState, "library not started");
     if (m_hasAccount)
         return Status::failure(error::InvalidState, "the account exists already");
-    if (m_failAccount || config.idUri.rfind("sip", 0) != 0 || config.registrarUri.rfind("sip", 0) != 0) {
+    if (m_failAccount || config.idUri.rfind("sip", 0) != 0 || config.registrarUri.rfind("sip", 0) != 0 ||
+        lower(config.credential.scheme) != "digest") {
         m_failAccount = false;
         return Status::failure(error::InvalidArgument, "invalid account URI");
     }

@@ -747,6 +747,8 @@ private:
         auto server = factory->createAddress(config.registrarUri);
         if (!identity || !server)
             return Status::failure(error::InvalidArgument, "invalid account URI");
+        if (toLower(config.credential.scheme) != "digest")
+            return Status::failure(error::InvalidArgument, "only digest credentials are supported");
         LogBridge::instance().addSecret(config.credential.password);
 
         m_srtp = config.srtp;
