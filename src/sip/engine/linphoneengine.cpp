@@ -9,6 +9,7 @@
 #include <linphone/core.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QMutex>
 #include <QString>
@@ -16,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -323,16 +325,49 @@ public:
     float rxLevel(int slot) override { return readLevel(slot, false); }
     int maxCalls() const override { return m_maxCalls; }
 
+    // Tones never wait for the owner thread, so that they may be started and
+    // stopped under the caller's own locks.
     int playTone(const std::string& wavFile, int repeat, int playbackDevice) override
     {
-        int id = -1;
-        run([&] { id = doPlayTone(wavFile, repeat, playbackDevice); });
+        if (repeat == 0 || !m_worker || m_state == LibState::NotCreated || m_state == LibState::Closing)
+            return -1;
+        if (!QFileInfo(QString::fromStdString(wavFile)).isReadable()) {
+            qCWarning(lcSipEngine) << "Cannot open the tone file" << QString::fromStdString(wavFile);
+            return -1;
+        }
+        {
+            QMutexLocker lock(&m_toneMutex);
+            const bool usable = playbackDevice < 0 ? m_anyPlayback
+                                                   : playbackDevice < int(m_playbackUsable.size()) &&
+                                                         m_playbackUsable[size_t(playbackDevice)];
+            if (!usable) {
+                qCWarning(lcSipEngine) << "No playback device for a tone:" << playbackDevice;
+                return -1;
+            }
+        }
+        const int id = m_nextTone.fetch_add(1);
+        if (QThread::currentThread() == m_thread)
+            return doPlayTone(id, wavFile, repeat, playbackDevice) ? id : -1;
+        QMetaObject::invokeMethod(
+            m_worker, [this, id, wavFile, repeat, playbackDevice] { doPlayTone(id, wavFile, repeat, playbackDevice); },
+            Qt::QueuedConnection);
         return id;
     }
 
     void stopTone(int toneId) override
     {
-        run([&] { doStopTone(toneId); });
+        if (!m_worker)
+            return;
+        if (QThread::currentThread() == m_thread) {
+            doStopTone(toneId);
+            return;
+        }
+        {
+            QMutexLocker lock(&m_toneMutex);
+            m_stoppedTones.insert(toneId); // no end is reported for it from now on
+        }
+        QMetaObject::invokeMethod(
+            m_worker, [this, toneId] { doStopTone(toneId); }, Qt::QueuedConnection);
     }
 
     std::vector<AudioDevice> refreshDevices() override
@@ -565,10 +600,16 @@ public:
         onToneEof(id);
     }
 
+    bool stopping(int id)
+    {
+        QMutexLocker lock(&m_toneMutex);
+        return m_stoppedTones.count(id) > 0;
+    }
+
     void onToneEof(int id)
     {
         auto it = m_tones.find(id);
-        if (it == m_tones.end())
+        if (it == m_tones.end() || stopping(id))
             return;
         Tone& t = it->second;
         if (t.repeat < 0 || t.repeat > 1) {
@@ -824,8 +865,12 @@ private:
         m_iterate = nullptr;
         m_account = nullptr;
         m_transports = nullptr;
-        m_devices.clear();
         m_core = nullptr;
+        enumerate(); // no devices: no tone can start
+        {
+            QMutexLocker lock(&m_toneMutex);
+            m_stoppedTones.clear();
+        }
         m_events = nullptr;
         m_tempDir.reset();
         m_listenerMuted = false;
@@ -1141,25 +1186,24 @@ private:
             s.call->setSpeakerVolumeGain(std::min(1.f, s.rx));
     }
 
-    int doPlayTone(const std::string& file, int repeat, int device)
+    bool doPlayTone(int id, const std::string& file, int repeat, int device)
     {
-        if (!m_core || repeat == 0)
-            return -1;
+        if (!m_core || stopping(id))
+            return false;
         auto d = deviceAt(device, false);
         if (!d) {
             qCWarning(lcSipEngine) << "No playback device for a tone:" << device;
-            return -1;
+            return false;
         }
         auto player = m_core->createLocalPlayer(d->getId(), "", nullptr);
         if (!player) {
             qCWarning(lcSipEngine) << "Cannot open the playback device" << QString::fromStdString(d->getId());
-            return -1;
+            return false;
         }
         if (player->open(file) != 0) {
             qCWarning(lcSipEngine) << "Cannot open the tone file" << QString::fromStdString(file);
-            return -1;
+            return false;
         }
-        const int id = m_nextTone++;
         Tone t;
         t.player = player;
         t.events = std::make_shared<ToneEvents>(this, id);
@@ -1169,14 +1213,18 @@ private:
             player->removeListener(t.events);
             player->close();
             qCWarning(lcSipEngine) << "Cannot start the tone" << QString::fromStdString(file);
-            return -1;
+            return false;
         }
         m_tones[id] = t;
-        return id;
+        return true;
     }
 
     void doStopTone(int id)
     {
+        {
+            QMutexLocker lock(&m_toneMutex);
+            m_stoppedTones.erase(id);
+        }
         auto it = m_tones.find(id);
         if (it == m_tones.end())
             return;
@@ -1194,10 +1242,18 @@ private:
     void enumerate()
     {
         m_devices.clear();
+        if (m_core)
+            for (const auto& d : m_core->getExtendedAudioDevices())
+                m_devices.push_back(d);
+        {
+            QMutexLocker lock(&m_toneMutex);
+            m_playbackUsable.clear();
+            for (const auto& d : m_devices)
+                m_playbackUsable.push_back(d->hasCapability(linphone::AudioDevice::Capabilities::CapabilityPlay));
+            m_anyPlayback = std::find(m_playbackUsable.begin(), m_playbackUsable.end(), true) != m_playbackUsable.end();
+        }
         if (!m_core)
             return;
-        for (const auto& d : m_core->getExtendedAudioDevices())
-            m_devices.push_back(d);
         // The ALSA null device is untimed and stalls the media; with
         // PulseAudio present its own defaults are used.
         auto in = m_core->getDefaultInputAudioDevice();
@@ -1298,7 +1354,11 @@ private:
     int m_maxCalls = 4;
     int m_nextSlot = 0;
     int m_pendingSlot = -1;
-    int m_nextTone = 1;
+    std::atomic<int> m_nextTone{1};
+    QMutex m_toneMutex; // guards the three below, read by callers' threads
+    std::set<int> m_stoppedTones;
+    std::vector<bool> m_playbackUsable;
+    bool m_anyPlayback = false;
     bool m_listenerMuted = false;
     bool m_ringerChosen = false;
 };

@@ -177,7 +177,10 @@ public:
     // Tone players, each on a sound stream of its own. repeat -1 loops until
     // stopped; n >= 1 plays the file n times, then onToneEnded. A negative
     // device plays on the default playback device. Returns the player's id,
-    // or -1 when the file or the device cannot be used.
+    // or -1 when the file or the device cannot be used. Unlike the other
+    // operations these two never wait for the owner thread (the sound starts
+    // and stops there a moment later), so they may be called under a lock
+    // that the listener's callbacks take.
     virtual int playTone(const std::string& wavFile, int repeat, int playbackDevice) = 0;
     // Stops and frees the player; no onToneEnded follows for it.
     virtual void stopTone(int toneId) = 0;

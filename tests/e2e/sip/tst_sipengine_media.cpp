@@ -184,6 +184,30 @@ private slots:
         QVERIFY(m_rec.events().isEmpty());
     }
 
+    // A caller may start and stop tones under a lock that the callbacks take.
+    void tonesNeverWaitForTheEngine()
+    {
+        QMutex lock;
+        m_rec.toneHandler = [&lock](int) { QMutexLocker hold(&lock); };
+        lock.lock();
+        const int first = m_engine->playTone(m_short.toStdString(), 1, -1);
+        QVERIFY(first > 0);
+        // The engine's thread now waits in the callback for the lock held here.
+        QVERIFY(m_rec.waitFor(QStringLiteral("tone-ended %1").arg(first)));
+        QElapsedTimer clock;
+        clock.start();
+        const int second = m_engine->playTone(m_short.toStdString(), -1, -1);
+        m_engine->stopTone(second);
+        const qint64 took = clock.elapsed();
+        lock.unlock();
+        m_rec.toneHandler = nullptr;
+        QVERIFY(second > 0);
+        QVERIFY2(took < 500, qPrintable(QString::number(took)));
+        QTest::qWait(600);
+        QCOMPARE(m_rec.events(), QStringList{QStringLiteral("tone-ended %1").arg(first)});
+        QVERIFY(m_rec.waitUntil([] { return playingStreams() == 0; }, 3000));
+    }
+
     void unusableTone()
     {
         QCOMPARE(m_engine->playTone(m_dir.filePath("missing.wav").toStdString(), 1, -1), -1);

@@ -36,6 +36,8 @@ public:
     std::function<void(const sipengine::IncomingCall&)> incomingHandler;
     // Runs on the engine's thread inside onCallState, after recording.
     std::function<void(const sipengine::CallInfo&)> stateHandler;
+    // Runs on the engine's thread inside onToneEnded, after recording.
+    std::function<void(int)> toneHandler;
 
     void onRegStarted(bool renew) override { add(renew ? "reg-started" : "unreg-started"); }
     void onRegState(const sipengine::RegState& s) override { add(QStringLiteral("reg %1").arg(s.code)); }
@@ -66,7 +68,12 @@ public:
             stateHandler(info);
     }
     void onCallMediaState(int slot) override { add(QStringLiteral("media %1").arg(slot)); }
-    void onToneEnded(int id) override { add(QStringLiteral("tone-ended %1").arg(id)); }
+    void onToneEnded(int id) override
+    {
+        add(QStringLiteral("tone-ended %1").arg(id));
+        if (toneHandler)
+            toneHandler(id);
+    }
 
     QStringList events() const
     {
