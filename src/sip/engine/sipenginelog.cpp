@@ -1,0 +1,3 @@
+#include "sipenginelog.h"
+
+Q_LOGGING_CATEGORY(lcSipEngine, "sip", QtDebugMsg)

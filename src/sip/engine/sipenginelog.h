@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The engine's own handle on the "sip" category (the engine links nothing of
+// the program, so it declares the category itself).
+Q_DECLARE_LOGGING_CATEGORY(lcSipEngine)
