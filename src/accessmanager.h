@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -109,7 +109,8 @@ public:
     void removeContactFromFavouritesRequest(const QString& contactId);
     void browseProfilesRequest();
     Q_INVOKABLE void activateProfileRequest(const QString& profileId);
-    Q_INVOKABLE void browseSchedulesRequest(const QString& userId, const QDateTime& startDate, const QDateTime& endDate);
+    Q_INVOKABLE void browseSchedulesRequest(const QString& userId, const QDateTime& startDate,
+                                            const QDateTime& endDate);
     void createCalendarRequest(const QString& profileId, const QString& name, const QVariant& scheduleData);
     Q_INVOKABLE void addScheduleRequest(const QString& calendarId, const QString& profileId, const QVariant& data);
     void patchScheduleRequest(const QString& oldCalendarId, const QString& newCalendarId, const QString& profileId,

@@ -108,7 +108,9 @@ void accessManager::callRequest(const QString& accountId, const QString& number)
     const QByteArray cleaned = cleanNumber(QString::fromUtf8(percentDecode(number)), true, false);
     const QByteArray body = "exten=" + cleaned;
     apiPost(QStringLiteral("/account/%1/call").arg(pathSegment(accountId)), body, 61,
-            {{kData, body}, {QStringLiteral("accountId"), accountId}, {QStringLiteral("number"), QString::fromUtf8(cleaned)}});
+            {{kData, body},
+             {QStringLiteral("accountId"), accountId},
+             {QStringLiteral("number"), QString::fromUtf8(cleaned)}});
 }
 
 void accessManager::callRequest(const QString& number)

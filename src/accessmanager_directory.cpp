@@ -33,7 +33,8 @@ QString entry(const QVariantMap& data, const char* key)
 QByteArray scheduleHead(const QVariantMap& data)
 {
     return "start=" + percentEncode(entry(data, "start")) + "&end=" + percentEncode(entry(data, "end")) +
-           "&repeat_every=" + entry(data, "repeatEvery").toUtf8() + "&repeat=" + percentEncode(entry(data, "repeatType")) +
+           "&repeat_every=" + entry(data, "repeatEvery").toUtf8() +
+           "&repeat=" + percentEncode(entry(data, "repeatType")) +
            "&name=" + percentEncode(firstBytes(entry(data, "description"), 30));
 }
 
@@ -121,12 +122,12 @@ void accessManager::activateProfileRequest(const QString& profileId)
     apiPost(QStringLiteral("/user/profile/") + pathSegment(profileId), QByteArray(), 1, {{kData, QByteArray()}});
 }
 
-void accessManager::browseSchedulesRequest(const QString& userId, const QDateTime& startDate,
-                                           const QDateTime& endDate)
+void accessManager::browseSchedulesRequest(const QString& userId, const QDateTime& startDate, const QDateTime& endDate)
 {
-    const QString path = QStringLiteral("/user/%1/profile/schedule?start=%2&end=%3")
-                             .arg(pathSegment(userId), QString::fromLatin1(percentEncode(startDate.toString(Qt::ISODate))),
-                                  QString::fromLatin1(percentEncode(endDate.toString(Qt::ISODate))));
+    const QString path =
+        QStringLiteral("/user/%1/profile/schedule?start=%2&end=%3")
+            .arg(pathSegment(userId), QString::fromLatin1(percentEncode(startDate.toString(Qt::ISODate))),
+                 QString::fromLatin1(percentEncode(endDate.toString(Qt::ISODate))));
     apiGet(path, 39,
            {{QStringLiteral("userId"), userId},
             {QStringLiteral("startDate"), startDate},
@@ -149,8 +150,7 @@ void accessManager::addScheduleRequest(const QString& calendarId, const QString&
 }
 
 void accessManager::patchScheduleRequest(const QString& oldCalendarId, const QString& newCalendarId,
-                                         const QString& profileId, const QString& scheduleId,
-                                         const QVariantMap& data)
+                                         const QString& profileId, const QString& scheduleId, const QVariantMap& data)
 {
     const QByteArray body = scheduleHead(data) + "&pbx_calendar_id=" + newCalendarId.toUtf8() + repeatEnd(data);
     apiPatch(QStringLiteral("/calendar/%1/schedule/%2").arg(pathSegment(oldCalendarId), pathSegment(scheduleId)), body,

@@ -21,7 +21,8 @@ QUrl portalUrl(const QString& pathTemplate, const QString& branch)
 
 void accessManager::updatesCheckRequest(const QString& branch, bool forced)
 {
-    const QNetworkRequest request = portalRequest(portalUrl(QStringLiteral("/talvora/x86/%1/new_version_updater.php"), branch));
+    const QNetworkRequest request =
+        portalRequest(portalUrl(QStringLiteral("/talvora/x86/%1/new_version_updater.php"), branch));
     // TLS errors are logged by the manager's own handler and never ignored.
     sendRequest(GetOperation, request, QByteArray(), 89,
                 {{QStringLiteral("branch"), branch}, {QStringLiteral("forced"), forced}});

@@ -121,8 +121,8 @@ void accessManager::browseVoicemailsRequest(const QString& mailboxId, uint pageN
            27);
 }
 
-void accessManager::downloadVoicemailRequest(const QString& mailboxId, const QString& path, const QString& id,
-                                             bool mp3, bool autoplay)
+void accessManager::downloadVoicemailRequest(const QString& mailboxId, const QString& path, const QString& id, bool mp3,
+                                             bool autoplay)
 {
     apiGet(QStringLiteral("/mailbox/%1/voicemail/%2/%3")
                .arg(pathSegment(mailboxId), pathSegment(id), mp3 ? QStringLiteral("mp3") : QStringLiteral("wav")),
@@ -175,6 +175,6 @@ void accessManager::pauseQueueMemberRequest(const QString& queueId, const QStrin
 
 void accessManager::answerCallerRequest(const QString& queueId, const QString& callerId)
 {
-    apiPost(QStringLiteral("/queue/%1/caller/%2/pickup").arg(pathSegment(queueId), pathSegment(callerId)),
-            QByteArray(), 51, {{kData, QByteArray()}});
+    apiPost(QStringLiteral("/queue/%1/caller/%2/pickup").arg(pathSegment(queueId), pathSegment(callerId)), QByteArray(),
+            51, {{kData, QByteArray()}});
 }

@@ -29,8 +29,7 @@ void accessManager::authorisationRequest(const QString& login, const QString& pa
 {
     const QByteArray body = "password=" + percentEncode(password) + "&username=" + percentEncode(login) +
                             "&client_id=ravu.desktop&grant_type=password";
-    sendRequest(PostOperation, createApiRequest(QStringLiteral("/oauth2/user-credentials")), body, 0,
-                {{kData, body}});
+    sendRequest(PostOperation, createApiRequest(QStringLiteral("/oauth2/user-credentials")), body, 0, {{kData, body}});
 }
 
 void accessManager::refreshTokenLoginRequest()

@@ -47,7 +47,8 @@ QString digitsOf(const QString& number)
 QDateTime fixtureTime(const QJsonObject& object, const char* dayKey, const char* timeKey, const QDateTime& now)
 {
     const QTime time = QTime::fromString(text(object, timeKey), QStringLiteral("hh:mm"));
-    return QDateTime(now.date().addDays(object.value(QLatin1String(dayKey)).toInt()), time.isValid() ? time : QTime(0, 0));
+    return QDateTime(now.date().addDays(object.value(QLatin1String(dayKey)).toInt()),
+                     time.isValid() ? time : QTime(0, 0));
 }
 
 QDateTime minutesAgo(const QJsonObject& object, const QDateTime& now)
@@ -98,11 +99,12 @@ DemoState load(const QDateTime& now)
         }
         schedule.insert(QStringLiteral("start"), isoText(start));
         schedule.insert(QStringLiteral("end"), isoText(end));
-        schedule.insert(QStringLiteral("repeat_every_end"),
-                        schedule.contains(QStringLiteral("repeatEndDay"))
-                            ? isoText(QDateTime(now.date().addDays(schedule.value(QStringLiteral("repeatEndDay")).toInt()),
-                                                QTime(23, 59)))
-                            : QString());
+        schedule.insert(
+            QStringLiteral("repeat_every_end"),
+            schedule.contains(QStringLiteral("repeatEndDay"))
+                ? isoText(QDateTime(now.date().addDays(schedule.value(QStringLiteral("repeatEndDay")).toInt()),
+                                    QTime(23, 59)))
+                : QString());
         state.schedules.append(without(schedule, {"startMinutes", "durationMinutes", "startDay", "startTime", "endDay",
                                                   "endTime", "repeatEndDay"}));
     }
@@ -133,8 +135,9 @@ DemoState load(const QDateTime& now)
     for (QJsonObject queue : objects(fixture.value(QStringLiteral("queues")))) {
         QJsonArray members;
         for (QJsonObject member : objects(queue.value(QStringLiteral("members")))) {
-            member.insert(QStringLiteral("last_call"),
-                          isoText(now.addSecs(-60 * qint64(member.value(QStringLiteral("lastCallMinutesAgo")).toInt()))));
+            member.insert(
+                QStringLiteral("last_call"),
+                isoText(now.addSecs(-60 * qint64(member.value(QStringLiteral("lastCallMinutesAgo")).toInt()))));
             members.append(without(member, {"lastCallMinutesAgo"}));
         }
         QJsonArray callers;
@@ -462,7 +465,8 @@ QJsonArray callerObjects(const QJsonObject& queue, const QDateTime& now)
     for (const QJsonValue& value : queue.value(QStringLiteral("callers")).toArray()) {
         QJsonObject caller = value.toObject();
         caller.insert(QStringLiteral("pbx_queue_id"), text(queue, "id"));
-        caller.insert(QStringLiteral("wait_time"), QString::number(qMax<qint64>(0, parseIso(text(caller, "added")).secsTo(now))));
+        caller.insert(QStringLiteral("wait_time"),
+                      QString::number(qMax<qint64>(0, parseIso(text(caller, "added")).secsTo(now))));
         callers.append(caller);
     }
     return callers;
@@ -481,24 +485,26 @@ QJsonObject callsObject(const DemoState& state, const QDateTime& now)
     for (const DemoCall& call : state.calls) {
         QJsonArray local;
         for (const DemoChannel& channel : call.local)
-            local.append(QJsonObject{{QStringLiteral("id"), channel.id},
-                                     {QStringLiteral("pbx_account_id"), channel.accountId},
-                                     {QStringLiteral("pjsip_callid"), channel.pjsipCallId},
-                                     {QStringLiteral("state"), QString::number(channel.state)},
-                                     {QStringLiteral("state_text"), channel.stateText},
-                                     {QStringLiteral("answer"), channel.canAnswer ? QStringLiteral("1") : QStringLiteral("0")}});
-        QJsonObject object{{QStringLiteral("added"), isoText(call.added)},
-                           {QStringLiteral("did"), call.did},
-                           {QStringLiteral("diversion"), call.diversion},
-                           {QStringLiteral("duration"), QString::number(call.added.secsTo(now))},
-                           {QStringLiteral("talktime"),
-                            QString::number(call.answered.isValid() ? call.answered.secsTo(now) : 0)},
-                           {QStringLiteral("direction"), call.direction},
-                           {QStringLiteral("local"), local},
-                           {QStringLiteral("remote"), call.remote}};
+            local.append(
+                QJsonObject{{QStringLiteral("id"), channel.id},
+                            {QStringLiteral("pbx_account_id"), channel.accountId},
+                            {QStringLiteral("pjsip_callid"), channel.pjsipCallId},
+                            {QStringLiteral("state"), QString::number(channel.state)},
+                            {QStringLiteral("state_text"), channel.stateText},
+                            {QStringLiteral("answer"), channel.canAnswer ? QStringLiteral("1") : QStringLiteral("0")}});
+        QJsonObject object{
+            {QStringLiteral("added"), isoText(call.added)},
+            {QStringLiteral("did"), call.did},
+            {QStringLiteral("diversion"), call.diversion},
+            {QStringLiteral("duration"), QString::number(call.added.secsTo(now))},
+            {QStringLiteral("talktime"), QString::number(call.answered.isValid() ? call.answered.secsTo(now) : 0)},
+            {QStringLiteral("direction"), call.direction},
+            {QStringLiteral("local"), local},
+            {QStringLiteral("remote"), call.remote}};
         if (call.holdSince.isValid())
-            object.insert(QStringLiteral("hold"), QJsonObject{{QStringLiteral("duration"), QString::number(call.holdSince.secsTo(now))},
-                                                              {QStringLiteral("id"), call.holdId}});
+            object.insert(QStringLiteral("hold"),
+                          QJsonObject{{QStringLiteral("duration"), QString::number(call.holdSince.secsTo(now))},
+                                      {QStringLiteral("id"), call.holdId}});
         if (!call.recordingId.isEmpty())
             object.insert(QStringLiteral("recording"),
                           QJsonObject{{QStringLiteral("duration"), QString::number(call.recordingSince.secsTo(now))},
@@ -612,19 +618,19 @@ void endCall(DemoState& state, const QString& callId, const QDateTime& now, Demo
     const QString ownExtension = own < 0 ? QString() : text(state.users.at(own), "extension");
     const QString number = remoteNumber(call);
     const QString colleague = text(party, "pbx_user_id");
-    const QJsonObject cdr{{QStringLiteral("id"), state.newId(QStringLiteral("h"))},
-                          {QStringLiteral("calldate"), isoText(call.added)},
-                          {QStringLiteral("direction"), call.direction},
-                          {QStringLiteral("src"), incoming ? number : ownExtension},
-                          {QStringLiteral("dst"), incoming ? ownExtension : number},
-                          {QStringLiteral("src_pbx_user_id"), incoming ? colleague : state.ownUserId},
-                          {QStringLiteral("dst_pbx_user_id"), incoming ? state.ownUserId : colleague},
-                          {QStringLiteral("remote_pbx_contact_id"), text(party, "pbx_contact_id")},
-                          {QStringLiteral("disposition"),
-                           call.answered.isValid() ? QStringLiteral("ANSWER") : QStringLiteral("NO ANSWER")},
-                          {QStringLiteral("billsec"),
-                           QString::number(call.answered.isValid() ? call.answered.secsTo(now) : 0)},
-                          {QStringLiteral("pbx_recording_id"), call.storedRecordingId}};
+    const QJsonObject cdr{
+        {QStringLiteral("id"), state.newId(QStringLiteral("h"))},
+        {QStringLiteral("calldate"), isoText(call.added)},
+        {QStringLiteral("direction"), call.direction},
+        {QStringLiteral("src"), incoming ? number : ownExtension},
+        {QStringLiteral("dst"), incoming ? ownExtension : number},
+        {QStringLiteral("src_pbx_user_id"), incoming ? colleague : state.ownUserId},
+        {QStringLiteral("dst_pbx_user_id"), incoming ? state.ownUserId : colleague},
+        {QStringLiteral("remote_pbx_contact_id"), text(party, "pbx_contact_id")},
+        {QStringLiteral("disposition"),
+         call.answered.isValid() ? QStringLiteral("ANSWER") : QStringLiteral("NO ANSWER")},
+        {QStringLiteral("billsec"), QString::number(call.answered.isValid() ? call.answered.secsTo(now) : 0)},
+        {QStringLiteral("pbx_recording_id"), call.storedRecordingId}};
     state.history.prepend(cdr);
     events.append({state.ownUserId, QStringLiteral("Cdr"), cdr});
 }

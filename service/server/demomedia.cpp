@@ -68,8 +68,8 @@ struct lame {
 
     void* library = nullptr;
     init_t init = nullptr;
-    setInt_t channels = nullptr, rate = nullptr, bitrate = nullptr, mode = nullptr, quality = nullptr,
-             vbrTag = nullptr, id3 = nullptr;
+    setInt_t channels = nullptr, rate = nullptr, bitrate = nullptr, mode = nullptr, quality = nullptr, vbrTag = nullptr,
+             id3 = nullptr;
     params_t initParams = nullptr, close = nullptr;
     encode_t encode = nullptr;
     flush_t flush = nullptr;
@@ -120,8 +120,8 @@ QByteArray encodeMp3(const std::vector<short>& samples)
     }
     QByteArray out;
     std::vector<unsigned char> buffer(samples.size() * 5 / 4 + 7200);
-    const int written = encoder.encode(state, samples.data(), samples.data(), int(samples.size()), buffer.data(),
-                                       int(buffer.size()));
+    const int written =
+        encoder.encode(state, samples.data(), samples.data(), int(samples.size()), buffer.data(), int(buffer.size()));
     if (written > 0)
         out.append(reinterpret_cast<const char*>(buffer.data()), written);
     const int rest = encoder.flush(state, buffer.data(), int(buffer.size()));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -34,9 +34,9 @@ struct RecordedRequest {
     QString rawPath; // as sent
     QString query;   // raw, without "?"
     HeaderList headers;
-    QByteArray body;             // empty for multipart/form-data, which is read into parts
-    QList<FormPart> parts;       // a multipart/form-data body, as the service read it
-    QDateTime time; // UTC
+    QByteArray body;       // empty for multipart/form-data, which is read into parts
+    QList<FormPart> parts; // a multipart/form-data body, as the service read it
+    QDateTime time;        // UTC
 
     // The first header of that name (case-insensitive), null when absent.
     QByteArray header(const QByteArray& name) const;

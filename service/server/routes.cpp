@@ -59,7 +59,8 @@ QJsonArray page(const QList<QJsonObject>& list, const Request& request,
     bool limited = false;
     const int limit = request.query.value(QStringLiteral("limit")).toInt(&limited);
     const int from = qMax(0, request.query.value(QStringLiteral("limit_from")).toInt());
-    const bool ascending = request.query.value(QStringLiteral("order")).compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0;
+    const bool ascending =
+        request.query.value(QStringLiteral("order")).compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0;
     QJsonArray out;
     const int count = limited && limit >= 0 ? limit : list.size();
     for (int i = from; i < list.size() && out.size() < count; ++i)

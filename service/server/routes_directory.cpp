@@ -130,7 +130,8 @@ void addDirectoryRoutes(LocalService& service, DemoCompany& company)
     service.addRoute(QStringLiteral("GET"), QStringLiteral("/contact/{contactId}"), [c](const Request& request) {
         return c->locked([&](DemoState& state) {
             const int index = visibleContact(state, request.arg.value(QStringLiteral("contactId")), request.userId);
-            return index < 0 ? notFound(QStringLiteral("no such contact")) : jsonReply(contactObject(state.contacts.at(index)));
+            return index < 0 ? notFound(QStringLiteral("no such contact"))
+                             : jsonReply(contactObject(state.contacts.at(index)));
         });
     });
 
@@ -194,37 +195,40 @@ void addDirectoryRoutes(LocalService& service, DemoCompany& company)
             if (index < 0)
                 return notFound(QStringLiteral("no such contact"));
             const QJsonObject contact = state.contacts.takeAt(index);
-            events.append({audience(contact), QStringLiteral("ContactDelete"), QJsonObject{{QStringLiteral("id"), id}}});
+            events.append(
+                {audience(contact), QStringLiteral("ContactDelete"), QJsonObject{{QStringLiteral("id"), id}}});
             return jsonReply(QJsonObject());
         });
     });
 
-    service.addRoute(QStringLiteral("POST"), QStringLiteral("/contact/{contactId}/field"), [s, c](const Request& request) {
-        return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
-            const QString id = request.arg.value(QStringLiteral("contactId"));
-            const int index = visibleContact(state, id, request.userId);
-            if (index < 0)
-                return notFound(QStringLiteral("no such contact"));
-            const QString type = request.form.value(QStringLiteral("type"));
-            const QString value = request.form.value(QStringLiteral("field"));
-            if (!kContactFieldTypes.contains(type) || value.isEmpty())
-                return badRequest(QStringLiteral("a field needs a known type and a value"));
-            const QJsonObject field{{QStringLiteral("id"), state.newId(QStringLiteral("f"))},
-                                    {QStringLiteral("type"), type},
-                                    {QStringLiteral("field"), value},
-                                    {QStringLiteral("label"), QString()}};
-            QJsonArray fields = state.contacts.at(index).value(QStringLiteral("fields")).toArray();
-            fields.append(field);
-            state.contacts[index].insert(QStringLiteral("fields"), fields);
-            QJsonObject event = field;
-            event.insert(QStringLiteral("pbx_contact_id"), id);
-            events.append({audience(state.contacts.at(index)), QStringLiteral("ContactFieldCreate"), event});
-            return jsonReply(field);
+    service.addRoute(
+        QStringLiteral("POST"), QStringLiteral("/contact/{contactId}/field"), [s, c](const Request& request) {
+            return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
+                const QString id = request.arg.value(QStringLiteral("contactId"));
+                const int index = visibleContact(state, id, request.userId);
+                if (index < 0)
+                    return notFound(QStringLiteral("no such contact"));
+                const QString type = request.form.value(QStringLiteral("type"));
+                const QString value = request.form.value(QStringLiteral("field"));
+                if (!kContactFieldTypes.contains(type) || value.isEmpty())
+                    return badRequest(QStringLiteral("a field needs a known type and a value"));
+                const QJsonObject field{{QStringLiteral("id"), state.newId(QStringLiteral("f"))},
+                                        {QStringLiteral("type"), type},
+                                        {QStringLiteral("field"), value},
+                                        {QStringLiteral("label"), QString()}};
+                QJsonArray fields = state.contacts.at(index).value(QStringLiteral("fields")).toArray();
+                fields.append(field);
+                state.contacts[index].insert(QStringLiteral("fields"), fields);
+                QJsonObject event = field;
+                event.insert(QStringLiteral("pbx_contact_id"), id);
+                events.append({audience(state.contacts.at(index)), QStringLiteral("ContactFieldCreate"), event});
+                return jsonReply(field);
+            });
         });
-    });
 
     service.addRoute(
-        QStringLiteral("DELETE"), QStringLiteral("/contact/{contactId}/field/{fieldId}"), [s, c](const Request& request) {
+        QStringLiteral("DELETE"), QStringLiteral("/contact/{contactId}/field/{fieldId}"),
+        [s, c](const Request& request) {
             return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
                 const QString id = request.arg.value(QStringLiteral("contactId"));
                 const QString fieldId = request.arg.value(QStringLiteral("fieldId"));
@@ -284,130 +288,141 @@ void addDirectoryRoutes(LocalService& service, DemoCompany& company)
         });
     });
 
-    service.addRoute(QStringLiteral("POST"), QStringLiteral("/user/profile/{profileId}"), [s, c](const Request& request) {
-        return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
-            const QString profileId = request.arg.value(QStringLiteral("profileId"));
-            // Profile "0" ends a forced profile.
-            if (profileId != QLatin1String("0") && indexOf(state.profiles, profileId) < 0)
-                return notFound(QStringLiteral("no such profile"));
-            const int index = indexOf(state.users, request.userId);
-            if (index < 0)
-                return notFound(QStringLiteral("no such user"));
-            const QDateTime now = QDateTime::currentDateTime();
-            const QJsonObject before = presenceBefore(state, request.userId, now);
-            state.users[index].insert(QStringLiteral("force_pbx_profile_id"),
-                                      profileId == QLatin1String("0") ? QString() : profileId);
-            presenceEvent(state, request.userId, before, now, events);
-            return jsonReply(QJsonObject());
-        });
-    });
-
-    service.addRoute(QStringLiteral("GET"), QStringLiteral("/user/profile/{profileId}/icon"), [c](const Request& request) {
-        return c->locked([&](DemoState& state) {
-            const int index = indexOf(state.profiles, request.arg.value(QStringLiteral("profileId")));
-            if (index < 0)
-                return notFound(QStringLiteral("no such profile"));
-            return jsonReply(QJsonObject{{QStringLiteral("url"), QStringLiteral("/icons/svg/") +
-                                                                     text(state.profiles.at(index), "pbx_icon_id")}});
-        });
-    });
-
-    // Schedules.
-    service.addRoute(QStringLiteral("GET"), QStringLiteral("/user/{userId}/profile/schedule"), [c](const Request& request) {
-        return c->locked([&](DemoState& state) {
-            const QString userId = request.arg.value(QStringLiteral("userId"));
-            if (indexOf(state.users, userId) < 0)
-                return notFound(QStringLiteral("no such user"));
-            const QDateTime from = parseIso(request.query.value(QStringLiteral("start")));
-            const QDateTime to = parseIso(request.query.value(QStringLiteral("end")));
-            if ((request.query.contains(QStringLiteral("start")) && !from.isValid()) ||
-                (request.query.contains(QStringLiteral("end")) && !to.isValid()))
-                return badRequest(QStringLiteral("start and end must be ISO 8601 times"));
-            QJsonArray schedules;
-            for (const QJsonObject& schedule : qAsConst(state.schedules)) {
-                if (text(schedule, "pbx_user_id") != userId)
-                    continue;
-                if (from.isValid() && to.isValid() && !occursWithin(schedule, from, to))
-                    continue;
-                schedules.append(scheduleObject(state, schedule));
-            }
-            return jsonReply(QJsonObject{{QStringLiteral("schedules"), schedules}});
-        });
-    });
-
-    service.addRoute(QStringLiteral("POST"), QStringLiteral("/profile/{profileId}/calendar"), [c](const Request& request) {
-        return c->locked([&](DemoState& state) {
-            const QString profileId = request.arg.value(QStringLiteral("profileId"));
-            if (indexOf(state.profiles, profileId) < 0)
-                return notFound(QStringLiteral("no such profile"));
-            const QJsonObject calendar{{QStringLiteral("id"), state.newId(QStringLiteral("cal-"))},
-                                       {QStringLiteral("pbx_user_id"), request.userId},
-                                       {QStringLiteral("pbx_profile_id"), profileId},
-                                       {QStringLiteral("origin"), QStringLiteral("api")},
-                                       {QStringLiteral("name"), request.form.value(QStringLiteral("name"))}};
-            state.calendars.append(calendar);
-            return jsonReply(calendar);
-        });
-    });
-
-    service.addRoute(QStringLiteral("POST"), QStringLiteral("/calendar/{calendarId}/schedule"), [s, c](const Request& request) {
-        return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
-            const int calendar = ownCalendar(state, request.arg.value(QStringLiteral("calendarId")), request.userId);
-            if (calendar < 0)
-                return notFound(QStringLiteral("no such calendar"));
-            const QDateTime now = QDateTime::currentDateTime();
-            QJsonObject schedule{{QStringLiteral("id"), state.newId(QStringLiteral("s"))},
-                                 {QStringLiteral("pbx_user_id"), request.userId},
-                                 {QStringLiteral("pbx_calendar_id"), text(state.calendars.at(calendar), "id")},
-                                 {QStringLiteral("pbx_profile_id"), text(state.calendars.at(calendar), "pbx_profile_id")}};
-            const QString error = readSchedule(request, now, &schedule);
-            if (!error.isEmpty())
-                return badRequest(error);
-            const QJsonObject before = presenceBefore(state, request.userId, now);
-            state.schedules.append(schedule);
-            events.append({QString(), QStringLiteral("UserScheduleCreate"), scheduleEvent(state, schedule)});
-            presenceEvent(state, request.userId, before, now, events);
-            return jsonReply(scheduleObject(state, schedule));
-        });
-    });
-
-    service.addRoute(QStringLiteral("PATCH"), QStringLiteral("/calendar/{calendarId}/schedule/{scheduleId}"),
+    service.addRoute(QStringLiteral("POST"), QStringLiteral("/user/profile/{profileId}"),
                      [s, c](const Request& request) {
                          return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
-                             const int index = indexOf(state.schedules, request.arg.value(QStringLiteral("scheduleId")));
-                             if (index < 0 || text(state.schedules.at(index), "pbx_calendar_id") !=
-                                                  request.arg.value(QStringLiteral("calendarId")) ||
-                                 text(state.schedules.at(index), "pbx_user_id") != request.userId)
-                                 return notFound(QStringLiteral("no such schedule in that calendar"));
-                             QJsonObject schedule = state.schedules.at(index);
-                             const QString target = request.form.value(QStringLiteral("pbx_calendar_id"));
-                             if (!target.isEmpty()) {
-                                 const int calendar = ownCalendar(state, target, request.userId);
-                                 if (calendar < 0)
-                                     return notFound(QStringLiteral("no such target calendar"));
-                                 schedule.insert(QStringLiteral("pbx_calendar_id"), target);
-                                 schedule.insert(QStringLiteral("pbx_profile_id"),
-                                                 text(state.calendars.at(calendar), "pbx_profile_id"));
-                             }
+                             const QString profileId = request.arg.value(QStringLiteral("profileId"));
+                             // Profile "0" ends a forced profile.
+                             if (profileId != QLatin1String("0") && indexOf(state.profiles, profileId) < 0)
+                                 return notFound(QStringLiteral("no such profile"));
+                             const int index = indexOf(state.users, request.userId);
+                             if (index < 0)
+                                 return notFound(QStringLiteral("no such user"));
                              const QDateTime now = QDateTime::currentDateTime();
-                             const QString error = readSchedule(request, now, &schedule);
-                             if (!error.isEmpty())
-                                 return badRequest(error);
                              const QJsonObject before = presenceBefore(state, request.userId, now);
-                             state.schedules[index] = schedule;
-                             events.append({QString(), QStringLiteral("UserScheduleUpdate"), scheduleEvent(state, schedule)});
+                             state.users[index].insert(QStringLiteral("force_pbx_profile_id"),
+                                                       profileId == QLatin1String("0") ? QString() : profileId);
                              presenceEvent(state, request.userId, before, now, events);
-                             return jsonReply(scheduleObject(state, schedule));
+                             return jsonReply(QJsonObject());
                          });
                      });
+
+    service.addRoute(
+        QStringLiteral("GET"), QStringLiteral("/user/profile/{profileId}/icon"), [c](const Request& request) {
+            return c->locked([&](DemoState& state) {
+                const int index = indexOf(state.profiles, request.arg.value(QStringLiteral("profileId")));
+                if (index < 0)
+                    return notFound(QStringLiteral("no such profile"));
+                return jsonReply(
+                    QJsonObject{{QStringLiteral("url"),
+                                 QStringLiteral("/icons/svg/") + text(state.profiles.at(index), "pbx_icon_id")}});
+            });
+        });
+
+    // Schedules.
+    service.addRoute(QStringLiteral("GET"), QStringLiteral("/user/{userId}/profile/schedule"),
+                     [c](const Request& request) {
+                         return c->locked([&](DemoState& state) {
+                             const QString userId = request.arg.value(QStringLiteral("userId"));
+                             if (indexOf(state.users, userId) < 0)
+                                 return notFound(QStringLiteral("no such user"));
+                             const QDateTime from = parseIso(request.query.value(QStringLiteral("start")));
+                             const QDateTime to = parseIso(request.query.value(QStringLiteral("end")));
+                             if ((request.query.contains(QStringLiteral("start")) && !from.isValid()) ||
+                                 (request.query.contains(QStringLiteral("end")) && !to.isValid()))
+                                 return badRequest(QStringLiteral("start and end must be ISO 8601 times"));
+                             QJsonArray schedules;
+                             for (const QJsonObject& schedule : qAsConst(state.schedules)) {
+                                 if (text(schedule, "pbx_user_id") != userId)
+                                     continue;
+                                 if (from.isValid() && to.isValid() && !occursWithin(schedule, from, to))
+                                     continue;
+                                 schedules.append(scheduleObject(state, schedule));
+                             }
+                             return jsonReply(QJsonObject{{QStringLiteral("schedules"), schedules}});
+                         });
+                     });
+
+    service.addRoute(
+        QStringLiteral("POST"), QStringLiteral("/profile/{profileId}/calendar"), [c](const Request& request) {
+            return c->locked([&](DemoState& state) {
+                const QString profileId = request.arg.value(QStringLiteral("profileId"));
+                if (indexOf(state.profiles, profileId) < 0)
+                    return notFound(QStringLiteral("no such profile"));
+                const QJsonObject calendar{{QStringLiteral("id"), state.newId(QStringLiteral("cal-"))},
+                                           {QStringLiteral("pbx_user_id"), request.userId},
+                                           {QStringLiteral("pbx_profile_id"), profileId},
+                                           {QStringLiteral("origin"), QStringLiteral("api")},
+                                           {QStringLiteral("name"), request.form.value(QStringLiteral("name"))}};
+                state.calendars.append(calendar);
+                return jsonReply(calendar);
+            });
+        });
+
+    service.addRoute(
+        QStringLiteral("POST"), QStringLiteral("/calendar/{calendarId}/schedule"), [s, c](const Request& request) {
+            return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
+                const int calendar =
+                    ownCalendar(state, request.arg.value(QStringLiteral("calendarId")), request.userId);
+                if (calendar < 0)
+                    return notFound(QStringLiteral("no such calendar"));
+                const QDateTime now = QDateTime::currentDateTime();
+                QJsonObject schedule{
+                    {QStringLiteral("id"), state.newId(QStringLiteral("s"))},
+                    {QStringLiteral("pbx_user_id"), request.userId},
+                    {QStringLiteral("pbx_calendar_id"), text(state.calendars.at(calendar), "id")},
+                    {QStringLiteral("pbx_profile_id"), text(state.calendars.at(calendar), "pbx_profile_id")}};
+                const QString error = readSchedule(request, now, &schedule);
+                if (!error.isEmpty())
+                    return badRequest(error);
+                const QJsonObject before = presenceBefore(state, request.userId, now);
+                state.schedules.append(schedule);
+                events.append({QString(), QStringLiteral("UserScheduleCreate"), scheduleEvent(state, schedule)});
+                presenceEvent(state, request.userId, before, now, events);
+                return jsonReply(scheduleObject(state, schedule));
+            });
+        });
+
+    service.addRoute(
+        QStringLiteral("PATCH"), QStringLiteral("/calendar/{calendarId}/schedule/{scheduleId}"),
+        [s, c](const Request& request) {
+            return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
+                const int index = indexOf(state.schedules, request.arg.value(QStringLiteral("scheduleId")));
+                if (index < 0 ||
+                    text(state.schedules.at(index), "pbx_calendar_id") !=
+                        request.arg.value(QStringLiteral("calendarId")) ||
+                    text(state.schedules.at(index), "pbx_user_id") != request.userId)
+                    return notFound(QStringLiteral("no such schedule in that calendar"));
+                QJsonObject schedule = state.schedules.at(index);
+                const QString target = request.form.value(QStringLiteral("pbx_calendar_id"));
+                if (!target.isEmpty()) {
+                    const int calendar = ownCalendar(state, target, request.userId);
+                    if (calendar < 0)
+                        return notFound(QStringLiteral("no such target calendar"));
+                    schedule.insert(QStringLiteral("pbx_calendar_id"), target);
+                    schedule.insert(QStringLiteral("pbx_profile_id"),
+                                    text(state.calendars.at(calendar), "pbx_profile_id"));
+                }
+                const QDateTime now = QDateTime::currentDateTime();
+                const QString error = readSchedule(request, now, &schedule);
+                if (!error.isEmpty())
+                    return badRequest(error);
+                const QJsonObject before = presenceBefore(state, request.userId, now);
+                state.schedules[index] = schedule;
+                events.append({QString(), QStringLiteral("UserScheduleUpdate"), scheduleEvent(state, schedule)});
+                presenceEvent(state, request.userId, before, now, events);
+                return jsonReply(scheduleObject(state, schedule));
+            });
+        });
 
     service.addRoute(QStringLiteral("DELETE"), QStringLiteral("/calendar/{calendarId}/schedule/{scheduleId}"),
                      [s, c](const Request& request) {
                          return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
                              const QString id = request.arg.value(QStringLiteral("scheduleId"));
                              const int index = indexOf(state.schedules, id);
-                             if (index < 0 || text(state.schedules.at(index), "pbx_calendar_id") !=
-                                                  request.arg.value(QStringLiteral("calendarId")) ||
+                             if (index < 0 ||
+                                 text(state.schedules.at(index), "pbx_calendar_id") !=
+                                     request.arg.value(QStringLiteral("calendarId")) ||
                                  text(state.schedules.at(index), "pbx_user_id") != request.userId)
                                  return notFound(QStringLiteral("no such schedule in that calendar"));
                              const QDateTime now = QDateTime::currentDateTime();
@@ -423,30 +438,31 @@ void addDirectoryRoutes(LocalService& service, DemoCompany& company)
 
     // Ends a schedule now: a single entry at this moment, a series before its
     // current occurrence.
-    service.addRoute(QStringLiteral("DELETE"), QStringLiteral("/schedule/{scheduleId}/at-timestamp"),
-                     [s, c](const Request& request) {
-                         return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
-                             const int index = indexOf(state.schedules, request.arg.value(QStringLiteral("scheduleId")));
-                             if (index < 0 || text(state.schedules.at(index), "pbx_user_id") != request.userId)
-                                 return notFound(QStringLiteral("no such schedule"));
-                             const QDateTime now = QDateTime::currentDateTime();
-                             const QJsonObject before = presenceBefore(state, request.userId, now);
-                             QJsonObject& schedule = state.schedules[index];
-                             const QString repeat = text(schedule, "repeat");
-                             if (repeat.isEmpty() || repeat == QLatin1String("no-repeat")) {
-                                 if (parseIso(text(schedule, "start")) >= now)
-                                     schedule.insert(QStringLiteral("start"), isoText(now.addSecs(-1)));
-                                 schedule.insert(QStringLiteral("end"), isoText(now));
-                             } else {
-                                 schedule.insert(QStringLiteral("repeat_every_end"), isoText(now.addSecs(-86400)));
-                                 if (parseIso(text(schedule, "start")) <= now && occursWithin(schedule, now, now.addMSecs(1)))
-                                     schedule.insert(QStringLiteral("end"), isoText(now));
-                             }
-                             events.append({QString(), QStringLiteral("UserScheduleUpdate"), scheduleEvent(state, schedule)});
-                             presenceEvent(state, request.userId, before, now, events);
-                             return jsonReply(QJsonObject());
-                         });
-                     });
+    service.addRoute(
+        QStringLiteral("DELETE"), QStringLiteral("/schedule/{scheduleId}/at-timestamp"),
+        [s, c](const Request& request) {
+            return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
+                const int index = indexOf(state.schedules, request.arg.value(QStringLiteral("scheduleId")));
+                if (index < 0 || text(state.schedules.at(index), "pbx_user_id") != request.userId)
+                    return notFound(QStringLiteral("no such schedule"));
+                const QDateTime now = QDateTime::currentDateTime();
+                const QJsonObject before = presenceBefore(state, request.userId, now);
+                QJsonObject& schedule = state.schedules[index];
+                const QString repeat = text(schedule, "repeat");
+                if (repeat.isEmpty() || repeat == QLatin1String("no-repeat")) {
+                    if (parseIso(text(schedule, "start")) >= now)
+                        schedule.insert(QStringLiteral("start"), isoText(now.addSecs(-1)));
+                    schedule.insert(QStringLiteral("end"), isoText(now));
+                } else {
+                    schedule.insert(QStringLiteral("repeat_every_end"), isoText(now.addSecs(-86400)));
+                    if (parseIso(text(schedule, "start")) <= now && occursWithin(schedule, now, now.addMSecs(1)))
+                        schedule.insert(QStringLiteral("end"), isoText(now));
+                }
+                events.append({QString(), QStringLiteral("UserScheduleUpdate"), scheduleEvent(state, schedule)});
+                presenceEvent(state, request.userId, before, now, events);
+                return jsonReply(QJsonObject());
+            });
+        });
 
     // Colours and icons.
     service.addRoute(QStringLiteral("GET"), QStringLiteral("/color"), [c](const Request&) {

@@ -54,16 +54,16 @@ void addPortalRoutes(LocalService& service, DemoCompany& company)
             for (const QJsonValue& value : entries) {
                 const QJsonObject entry = value.toObject();
                 const installer file = installerOf(text(entry, "version"), entry.value(QStringLiteral("size")).toInt());
-                const QString url = s->baseUrl() + QStringLiteral("/talvora/x86/") + branch + QLatin1Char('/') +
-                                    text(entry, "file");
-                versions.append(QJsonObject{
-                    {QStringLiteral("version"), text(entry, "version")},
-                    {QStringLiteral("branch"), branch},
-                    {QStringLiteral("platforms"),
-                     QJsonArray{QJsonObject{{QStringLiteral("platform"), QStringLiteral("Q_OS_WIN32")},
-                                            {QStringLiteral("url"), url},
-                                            {QStringLiteral("sha1"), QString::fromLatin1(file.sha1)},
-                                            {QStringLiteral("length"), file.bytes.size()}}}}});
+                const QString url =
+                    s->baseUrl() + QStringLiteral("/talvora/x86/") + branch + QLatin1Char('/') + text(entry, "file");
+                versions.append(
+                    QJsonObject{{QStringLiteral("version"), text(entry, "version")},
+                                {QStringLiteral("branch"), branch},
+                                {QStringLiteral("platforms"),
+                                 QJsonArray{QJsonObject{{QStringLiteral("platform"), QStringLiteral("Q_OS_WIN32")},
+                                                        {QStringLiteral("url"), url},
+                                                        {QStringLiteral("sha1"), QString::fromLatin1(file.sha1)},
+                                                        {QStringLiteral("length"), file.bytes.size()}}}}});
             }
             return jsonReply(QJsonObject{{QStringLiteral("versions"), versions}});
         },
@@ -73,7 +73,8 @@ void addPortalRoutes(LocalService& service, DemoCompany& company)
         QStringLiteral("GET"), base + QStringLiteral("changelog.php"),
         [c](const Request&) {
             return c->locked([](DemoState& state) {
-                return jsonReply(QJsonObject{{QStringLiteral("versions"), state.updates.value(QStringLiteral("notes"))}});
+                return jsonReply(
+                    QJsonObject{{QStringLiteral("versions"), state.updates.value(QStringLiteral("notes"))}});
             });
         },
         false);
@@ -89,8 +90,9 @@ void addPortalRoutes(LocalService& service, DemoCompany& company)
                 if (text(entry, "file") != name)
                     continue;
                 const DemoPacing pacing = c->pacing();
-                Reply reply = bytesReply(installerOf(text(entry, "version"), entry.value(QStringLiteral("size")).toInt()).bytes,
-                                         "application/x-msi");
+                Reply reply =
+                    bytesReply(installerOf(text(entry, "version"), entry.value(QStringLiteral("size")).toInt()).bytes,
+                               "application/x-msi");
                 reply.chunked = true;
                 reply.chunkSize = pacing.chunkBytes;
                 reply.chunkDelayMs = pacing.chunkDelayMs;

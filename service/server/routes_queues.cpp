@@ -14,8 +14,7 @@ int entryIndex(const QJsonArray& array, const QString& id)
     return -1;
 }
 
-Reply change(LocalService& service, DemoCompany& company,
-             const std::function<Reply(DemoState&, DemoEvents&)>& work)
+Reply change(LocalService& service, DemoCompany& company, const std::function<Reply(DemoState&, DemoEvents&)>& work)
 {
     DemoEvents events;
     const Reply reply = company.locked([&](DemoState& state) { return work(state, events); });
@@ -50,7 +49,8 @@ void addQueueRoutes(LocalService& service, DemoCompany& company)
     service.addRoute(QStringLiteral("GET"), QStringLiteral("/queue/{queueId}/member"), [c](const Request& request) {
         return c->locked([&](DemoState& state) {
             const int index = indexOf(state.queues, request.arg.value(QStringLiteral("queueId")));
-            return index < 0 ? notFound(QStringLiteral("no such queue")) : jsonReply(memberObjects(state.queues.at(index)));
+            return index < 0 ? notFound(QStringLiteral("no such queue"))
+                             : jsonReply(memberObjects(state.queues.at(index)));
         });
     });
 
@@ -67,19 +67,21 @@ void addQueueRoutes(LocalService& service, DemoCompany& company)
             for (const QJsonValue& member : qAsConst(members))
                 if (text(member.toObject(), "pbx_user_id") == userId)
                     return Reply::error(409, QStringLiteral("conflict"), QStringLiteral("already a member"));
-            const QJsonObject member{{QStringLiteral("id"), state.newId(QStringLiteral("m"))},
-                                     {QStringLiteral("pbx_user_id"), userId},
-                                     {QStringLiteral("membername"),
-                                      text(state.users.at(user), "name") + QLatin1Char(' ') + text(state.users.at(user), "surname")},
-                                     {QStringLiteral("penalty"), QStringLiteral("0")},
-                                     {QStringLiteral("priority"), QStringLiteral("5")},
-                                     {QStringLiteral("paused"), QStringLiteral("0")},
-                                     {QStringLiteral("calls_taken"), QStringLiteral("0")},
-                                     {QStringLiteral("last_call"), QString()},
-                                     {QStringLiteral("skills"), QStringLiteral("0")}};
+            const QJsonObject member{
+                {QStringLiteral("id"), state.newId(QStringLiteral("m"))},
+                {QStringLiteral("pbx_user_id"), userId},
+                {QStringLiteral("membername"),
+                 text(state.users.at(user), "name") + QLatin1Char(' ') + text(state.users.at(user), "surname")},
+                {QStringLiteral("penalty"), QStringLiteral("0")},
+                {QStringLiteral("priority"), QStringLiteral("5")},
+                {QStringLiteral("paused"), QStringLiteral("0")},
+                {QStringLiteral("calls_taken"), QStringLiteral("0")},
+                {QStringLiteral("last_call"), QString()},
+                {QStringLiteral("skills"), QStringLiteral("0")}};
             members.append(member);
             state.queues[index].insert(QStringLiteral("members"), members);
-            events.append({QString(), QStringLiteral("Queue"), queueEvent(state.queues.at(index), QDateTime::currentDateTime())});
+            events.append(
+                {QString(), QStringLiteral("Queue"), queueEvent(state.queues.at(index), QDateTime::currentDateTime())});
             return jsonReply(member);
         });
     });
@@ -127,38 +129,39 @@ void addQueueRoutes(LocalService& service, DemoCompany& company)
 
     // The user takes a waiting caller: the caller leaves the queue and the
     // call rings through to the user's first phone, answered.
-    service.addRoute(QStringLiteral("POST"), QStringLiteral("/queue/{queueId}/caller/{callerId}/pickup"),
-                     [s, c](const Request& request) {
-                         return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
-                             const int index = indexOf(state.queues, request.arg.value(QStringLiteral("queueId")));
-                             if (index < 0)
-                                 return notFound(QStringLiteral("no such queue"));
-                             QJsonArray callers = state.queues.at(index).value(QStringLiteral("callers")).toArray();
-                             const int caller = entryIndex(callers, request.arg.value(QStringLiteral("callerId")));
-                             if (caller < 0)
-                                 return notFound(QStringLiteral("no such caller"));
-                             if (state.accounts.isEmpty())
-                                 return Reply::error(409, QStringLiteral("conflict"), QStringLiteral("no phone to ring"));
-                             const QJsonObject taken = callers.takeAt(caller).toObject();
-                             state.queues[index].insert(QStringLiteral("callers"), callers);
-                             const QDateTime now = QDateTime::currentDateTime();
-                             DemoCall call;
-                             call.id = state.newId(QStringLiteral("call-"));
-                             call.direction = QStringLiteral("IN");
-                             call.did = text(state.queues.at(index), "pbx_queue_number");
-                             call.added = parseIso(text(taken, "added"));
-                             call.answered = now;
-                             DemoChannel channel;
-                             channel.id = state.newId(QStringLiteral("ch-"));
-                             channel.accountId = text(state.accounts.first(), "id");
-                             call.local.append(channel);
-                             call.remote.append(remoteParty(state, text(taken, "number")));
-                             state.calls.insert(call.id, call);
-                             events.append({QString(), QStringLiteral("Queue"), queueEvent(state.queues.at(index), now)});
-                             callsChanged(state, now, events);
-                             return jsonReply(QJsonObject{{QStringLiteral("id"), call.id}});
-                         });
-                     });
+    service.addRoute(
+        QStringLiteral("POST"), QStringLiteral("/queue/{queueId}/caller/{callerId}/pickup"),
+        [s, c](const Request& request) {
+            return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
+                const int index = indexOf(state.queues, request.arg.value(QStringLiteral("queueId")));
+                if (index < 0)
+                    return notFound(QStringLiteral("no such queue"));
+                QJsonArray callers = state.queues.at(index).value(QStringLiteral("callers")).toArray();
+                const int caller = entryIndex(callers, request.arg.value(QStringLiteral("callerId")));
+                if (caller < 0)
+                    return notFound(QStringLiteral("no such caller"));
+                if (state.accounts.isEmpty())
+                    return Reply::error(409, QStringLiteral("conflict"), QStringLiteral("no phone to ring"));
+                const QJsonObject taken = callers.takeAt(caller).toObject();
+                state.queues[index].insert(QStringLiteral("callers"), callers);
+                const QDateTime now = QDateTime::currentDateTime();
+                DemoCall call;
+                call.id = state.newId(QStringLiteral("call-"));
+                call.direction = QStringLiteral("IN");
+                call.did = text(state.queues.at(index), "pbx_queue_number");
+                call.added = parseIso(text(taken, "added"));
+                call.answered = now;
+                DemoChannel channel;
+                channel.id = state.newId(QStringLiteral("ch-"));
+                channel.accountId = text(state.accounts.first(), "id");
+                call.local.append(channel);
+                call.remote.append(remoteParty(state, text(taken, "number")));
+                state.calls.insert(call.id, call);
+                events.append({QString(), QStringLiteral("Queue"), queueEvent(state.queues.at(index), now)});
+                callsChanged(state, now, events);
+                return jsonReply(QJsonObject{{QStringLiteral("id"), call.id}});
+            });
+        });
 }
 
 } // namespace ravuservice

@@ -54,7 +54,8 @@ void addRecordRoutes(LocalService& service, DemoCompany& company)
     });
 
     service.addRoute(QStringLiteral("GET"), QStringLiteral("/user/recordings"), [c](const Request& request) {
-        return c->locked([&](DemoState& state) { return pageReply(state.recordings, request, "recordings", recordingObject); });
+        return c->locked(
+            [&](DemoState& state) { return pageReply(state.recordings, request, "recordings", recordingObject); });
     });
     service.addRoute(QStringLiteral("GET"), QStringLiteral("/recording/{recordingId}"), [c](const Request& request) {
         return c->locked([&](DemoState& state) {
@@ -64,7 +65,8 @@ void addRecordRoutes(LocalService& service, DemoCompany& company)
         });
     });
     for (const bool mp3 : {true, false}) {
-        const QString pattern = mp3 ? QStringLiteral("/recording/stored/{id}/mp3") : QStringLiteral("/recording/stored/{id}");
+        const QString pattern =
+            mp3 ? QStringLiteral("/recording/stored/{id}/mp3") : QStringLiteral("/recording/stored/{id}");
         service.addRoute(QStringLiteral("GET"), pattern, [c, mp3](const Request& request) {
             const QJsonObject record = c->locked([&](DemoState& state) {
                 const int index = indexOf(state.recordings, request.arg.value(QStringLiteral("id")));
@@ -95,13 +97,14 @@ void addRecordRoutes(LocalService& service, DemoCompany& company)
                                          {QStringLiteral("count"), QString::number(state.voicemails.size())}});
         });
     });
-    service.addRoute(QStringLiteral("GET"), QStringLiteral("/mailbox/{mailboxId}/voicemail"), [c](const Request& request) {
-        return c->locked([&](DemoState& state) {
-            if (request.arg.value(QStringLiteral("mailboxId")) != state.mailboxId)
-                return notFound(QStringLiteral("no such mailbox"));
-            return pageReply(state.voicemails, request, "voicemails", voicemailObject);
-        });
-    });
+    service.addRoute(QStringLiteral("GET"), QStringLiteral("/mailbox/{mailboxId}/voicemail"),
+                     [c](const Request& request) {
+                         return c->locked([&](DemoState& state) {
+                             if (request.arg.value(QStringLiteral("mailboxId")) != state.mailboxId)
+                                 return notFound(QStringLiteral("no such mailbox"));
+                             return pageReply(state.voicemails, request, "voicemails", voicemailObject);
+                         });
+                     });
     service.addRoute(QStringLiteral("GET"), QStringLiteral("/mailbox/{mailboxId}/voicemail/{id}/{format}"),
                      [c](const Request& request) {
                          const QString format = request.arg.value(QStringLiteral("format"));
@@ -126,14 +129,15 @@ void addRecordRoutes(LocalService& service, DemoCompany& company)
                              return jsonReply(QJsonObject());
                          });
                      });
-    service.addRoute(QStringLiteral("DELETE"), QStringLiteral("/mailbox/{mailboxId}/voicemail"), [c](const Request& request) {
-        return c->locked([&](DemoState& state) {
-            if (request.arg.value(QStringLiteral("mailboxId")) != state.mailboxId)
-                return notFound(QStringLiteral("no such mailbox"));
-            state.voicemails.clear();
-            return jsonReply(QJsonObject());
-        });
-    });
+    service.addRoute(QStringLiteral("DELETE"), QStringLiteral("/mailbox/{mailboxId}/voicemail"),
+                     [c](const Request& request) {
+                         return c->locked([&](DemoState& state) {
+                             if (request.arg.value(QStringLiteral("mailboxId")) != state.mailboxId)
+                                 return notFound(QStringLiteral("no such mailbox"));
+                             state.voicemails.clear();
+                             return jsonReply(QJsonObject());
+                         });
+                     });
 }
 
 } // namespace ravuservice

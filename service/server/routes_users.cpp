@@ -7,9 +7,9 @@ namespace ravuservice {
 
 namespace {
 
-const QStringList kFieldTypes{QStringLiteral("email"),   QStringLiteral("mobile"),    QStringLiteral("work"),
-                              QStringLiteral("home"),    QStringLiteral("number"),    QStringLiteral("tag"),
-                              QStringLiteral("custom"),  QStringLiteral("twitter"),   QStringLiteral("facebook"),
+const QStringList kFieldTypes{QStringLiteral("email"),      QStringLiteral("mobile"),   QStringLiteral("work"),
+                              QStringLiteral("home"),       QStringLiteral("number"),   QStringLiteral("tag"),
+                              QStringLiteral("custom"),     QStringLiteral("twitter"),  QStringLiteral("facebook"),
                               QStringLiteral("googleplus"), QStringLiteral("instagram")};
 
 bool tooSimple(const QString& password)
@@ -49,11 +49,13 @@ void addUserRoutes(LocalService& service, DemoCompany& company)
     DemoCompany* c = &company;
 
     service.addRoute(QStringLiteral("GET"), QStringLiteral("/user"), [c](const Request&) {
-        return c->locked([](DemoState& state) { return jsonReply(ownUserObject(state, QDateTime::currentDateTime())); });
+        return c->locked(
+            [](DemoState& state) { return jsonReply(ownUserObject(state, QDateTime::currentDateTime())); });
     });
 
     service.addRoute(QStringLiteral("POST"), QStringLiteral("/user/testpassword"), [](const Request& request) {
-        return jsonReply(QJsonObject{{QStringLiteral("result"), tooSimple(request.form.value(QStringLiteral("password")))}});
+        return jsonReply(
+            QJsonObject{{QStringLiteral("result"), tooSimple(request.form.value(QStringLiteral("password")))}});
     });
 
     service.addRoute(QStringLiteral("GET"), QStringLiteral("/profile/{profileId}"), [c](const Request& request) {
@@ -90,30 +92,31 @@ void addUserRoutes(LocalService& service, DemoCompany& company)
         return reply;
     });
 
-    service.addRoute(QStringLiteral("PATCH"), QStringLiteral("/user/avatar/{avatarId}"), [s, c](const Request& request) {
-        DemoEvents events;
-        const Reply reply = c->locked([&](DemoState& state) {
-            const int index = indexOf(state.users, request.userId);
-            const QString avatarId = request.arg.value(QStringLiteral("avatarId"));
-            if (index < 0 || findAvatar(state.users.at(index), avatarId).isEmpty())
-                return notFound(QStringLiteral("no such avatar"));
-            const QString active = request.form.value(QStringLiteral("active"));
-            if (active != QLatin1String("1") && active != QLatin1String("0"))
-                return badRequest(QStringLiteral("active must be 1 or 0"));
-            QJsonObject& user = state.users[index];
-            if (active == QLatin1String("1"))
-                user.insert(QStringLiteral("pbx_avatar_id"), avatarId);
-            else if (text(user, "pbx_avatar_id") == avatarId)
-                user.insert(QStringLiteral("pbx_avatar_id"), QString());
-            events.append(avatarEvent(state, user, QDateTime::currentDateTime()));
-            return jsonReply(QJsonObject{{QStringLiteral("id"), avatarId},
-                                         {QStringLiteral("active"), active == QLatin1String("1")
-                                                                        ? QJsonValue(QStringLiteral("1"))
-                                                                        : QJsonValue(QJsonValue::Null)}});
+    service.addRoute(
+        QStringLiteral("PATCH"), QStringLiteral("/user/avatar/{avatarId}"), [s, c](const Request& request) {
+            DemoEvents events;
+            const Reply reply = c->locked([&](DemoState& state) {
+                const int index = indexOf(state.users, request.userId);
+                const QString avatarId = request.arg.value(QStringLiteral("avatarId"));
+                if (index < 0 || findAvatar(state.users.at(index), avatarId).isEmpty())
+                    return notFound(QStringLiteral("no such avatar"));
+                const QString active = request.form.value(QStringLiteral("active"));
+                if (active != QLatin1String("1") && active != QLatin1String("0"))
+                    return badRequest(QStringLiteral("active must be 1 or 0"));
+                QJsonObject& user = state.users[index];
+                if (active == QLatin1String("1"))
+                    user.insert(QStringLiteral("pbx_avatar_id"), avatarId);
+                else if (text(user, "pbx_avatar_id") == avatarId)
+                    user.insert(QStringLiteral("pbx_avatar_id"), QString());
+                events.append(avatarEvent(state, user, QDateTime::currentDateTime()));
+                return jsonReply(QJsonObject{{QStringLiteral("id"), avatarId},
+                                             {QStringLiteral("active"), active == QLatin1String("1")
+                                                                            ? QJsonValue(QStringLiteral("1"))
+                                                                            : QJsonValue(QJsonValue::Null)}});
+            });
+            publish(*s, events);
+            return reply;
         });
-        publish(*s, events);
-        return reply;
-    });
 
     service.addRoute(QStringLiteral("GET"), QStringLiteral("/user/{userId}/avatar"), [c](const Request& request) {
         return c->locked([&](DemoState& state) {
@@ -212,36 +215,35 @@ void addUserRoutes(LocalService& service, DemoCompany& company)
         return reply;
     });
 
-    service.addRoute(QStringLiteral("DELETE"), QStringLiteral("/user/{userId}/field/{fieldId}"),
-                     [s, c](const Request& request) {
-                         DemoEvents events;
-                         const Reply reply = c->locked([&](DemoState& state) {
-                             const QString userId = request.arg.value(QStringLiteral("userId"));
-                             if (userId != request.userId)
-                                 return forbidden(QStringLiteral("only your own fields"));
-                             const int index = indexOf(state.users, userId);
-                             const QString fieldId = request.arg.value(QStringLiteral("fieldId"));
-                             if (index < 0)
-                                 return notFound(QStringLiteral("no such user"));
-                             QJsonArray kept;
-                             bool found = false;
-                             for (const QJsonValue& value : state.users.at(index).value(QStringLiteral("fields")).toArray()) {
-                                 if (text(value.toObject(), "id") == fieldId)
-                                     found = true;
-                                 else
-                                     kept.append(value);
-                             }
-                             if (!found)
-                                 return notFound(QStringLiteral("no such field"));
-                             state.users[index].insert(QStringLiteral("fields"), kept);
-                             events.append({QString(), QStringLiteral("UserFieldDelete"),
-                                            QJsonObject{{QStringLiteral("pbx_user_id"), userId},
-                                                        {QStringLiteral("id"), fieldId}}});
-                             return jsonReply(QJsonObject());
-                         });
-                         publish(*s, events);
-                         return reply;
-                     });
+    service.addRoute(
+        QStringLiteral("DELETE"), QStringLiteral("/user/{userId}/field/{fieldId}"), [s, c](const Request& request) {
+            DemoEvents events;
+            const Reply reply = c->locked([&](DemoState& state) {
+                const QString userId = request.arg.value(QStringLiteral("userId"));
+                if (userId != request.userId)
+                    return forbidden(QStringLiteral("only your own fields"));
+                const int index = indexOf(state.users, userId);
+                const QString fieldId = request.arg.value(QStringLiteral("fieldId"));
+                if (index < 0)
+                    return notFound(QStringLiteral("no such user"));
+                QJsonArray kept;
+                bool found = false;
+                for (const QJsonValue& value : state.users.at(index).value(QStringLiteral("fields")).toArray()) {
+                    if (text(value.toObject(), "id") == fieldId)
+                        found = true;
+                    else
+                        kept.append(value);
+                }
+                if (!found)
+                    return notFound(QStringLiteral("no such field"));
+                state.users[index].insert(QStringLiteral("fields"), kept);
+                events.append({QString(), QStringLiteral("UserFieldDelete"),
+                               QJsonObject{{QStringLiteral("pbx_user_id"), userId}, {QStringLiteral("id"), fieldId}}});
+                return jsonReply(QJsonObject());
+            });
+            publish(*s, events);
+            return reply;
+        });
 
     // The profile patch and the password change share the path.
     service.addRoute(QStringLiteral("PATCH"), QStringLiteral("/user/{userId}"), [s, c](const Request& request) {
