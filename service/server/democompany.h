@@ -91,6 +91,16 @@ struct DemoPacing {
 // The demo company of the local service: one fixture (demodata.json) read
 // at start, changed by the API routes and kept until reset. Every method may
 // be called from any thread; routes work on the state under its lock.
+//
+// The fixture holds records as the service answers with them, except that
+// times are relative so that the demo never looks stale: "minutesAgo"
+// (history, recordings, voicemails, messages), "lastCallMinutesAgo" (queue
+// members), "waitSeconds" (queue callers), and for schedules either
+// "startDay"/"startTime"/"endDay"/"endTime" (days from today, "hh:mm") or
+// "startMinutes"/"durationMinutes" (from now), with an optional
+// "repeatEndDay". Users carry their "avatars" ({"id", "hue"}); recordings
+// and voicemails a "tone" (Hz) and recordings "seconds" for their audio;
+// "updates" lists the installers per branch with their size.
 class DemoCompany {
 public:
     DemoCompany();

@@ -239,7 +239,11 @@ QByteArray demoMp3(int toneHz, int seconds)
         if (it != cache.constEnd())
             return it.value();
     }
+    // One encoding at a time: the library's shared tables are set up on first use.
+    static std::mutex encoding;
+    std::unique_lock<std::mutex> encodingLock(encoding);
     QByteArray mp3 = encodeMp3(melody(toneHz, seconds));
+    encodingLock.unlock();
     if (mp3.isEmpty())
         mp3 = silentMp3(seconds);
     std::lock_guard<std::mutex> lock(cacheMutex());
