@@ -1,11 +1,13 @@
 #include "accessmanager.h"
 
 #include "bearertoken.h"
+#include "callstabview.h"
 #include "core.h"
 #include "deployment.h"
 #include "functions.h"
 #include "listmodel.h"
 #include "logcategories.h"
+#include "models/calltab.h"
 #include "models/dropdownitem.h"
 
 #include <QCoreApplication>
@@ -137,7 +139,7 @@ QNetworkReply* accessManager::createRequest(Operation operation, const QNetworkR
     // The bearer goes to the API host only; a request for any other host
     // (portal, download, anything else) leaves without it.
     const QByteArray token = accessToken();
-    if (current.isApiUrl(request.url())) {
+    if (current.isApiUrl(request.url()) && !request.attribute(withoutBearerAttribute).toBool()) {
         if (!token.isEmpty())
             request.setRawHeader("Authorization", "Bearer " + token);
     } else if (request.rawHeader("Authorization").startsWith("Bearer")) {
@@ -230,92 +232,65 @@ void accessManager::setDefaultNetworkProxy()
     setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
 }
 
-// Grants --------------------------------------------------------------------
+// Request helpers ------------------------------------------------------------
 
-void accessManager::authorisationRequest(const QString& login, const QString& password)
+void accessManager::authorize(QNetworkRequest& request) const
 {
-    const QByteArray body = "password=" + percentEncode(password) + "&username=" + percentEncode(login) +
-                            "&client_id=ravu.desktop&grant_type=password";
-    sendRequest(PostOperation, createApiRequest(QStringLiteral("/oauth2/user-credentials")), body, 0,
-                {{QStringLiteral("data"), body}});
+    request.setRawHeader("Authorization", "Bearer " + accessToken());
 }
 
-void accessManager::refreshTokenLoginRequest()
+QNetworkReply* accessManager::apiGet(const QString& path, int kind, const QVariantMap& properties)
 {
-    const QByteArray body = "client_id=ravu.desktop&grant_type=refresh_token&refresh_token=" + m_refreshToken;
-    sendRequest(PostOperation, createApiRequest(QStringLiteral("/oauth2/refresh-token")), body, 2,
-                {{QStringLiteral("data"), body}});
+    QNetworkRequest request = createApiRequest(path);
+    authorize(request);
+    return sendRequest(GetOperation, request, QByteArray(), kind, properties);
 }
 
-void accessManager::refreshTokenRenewRequest(bool reconnect)
+QNetworkReply* accessManager::apiDelete(const QString& path, int kind, const QVariantMap& properties)
 {
-    // One renewal at a time; a reconnect asked meanwhile rides on it.
-    if (m_renewalOutstanding) {
-        qDebug() << "REFRESH ALREADY ISSUED";
-        m_renewalReconnect = m_renewalReconnect || reconnect;
-        return;
-    }
-    m_renewalOutstanding = true;
-    m_refreshInFlight = true;
-    m_renewalReconnect = reconnect;
-    const QByteArray body = "client_id=ravu.desktop&grant_type=refresh_token&refresh_token=" + m_refreshToken;
-    sendRequest(PostOperation, createApiRequest(QStringLiteral("/oauth2/refresh-token")), body, 82,
-                {{QStringLiteral("data"), body}, {QStringLiteral("reconnect"), reconnect}});
+    QNetworkRequest request = createApiRequest(path);
+    authorize(request);
+    return sendRequest(DeleteOperation, request, QByteArray(), kind, properties);
 }
 
-// Builders ------------------------------------------------------------------
-
-void accessManager::profileRequest()
+QNetworkReply* accessManager::apiPost(const QString& path, const QByteArray& body, int kind,
+                                      const QVariantMap& properties)
 {
-    sendRequest(GetOperation, createApiRequest(QStringLiteral("/user")), QByteArray(), 5);
+    QNetworkRequest request = createApiRequest(path);
+    authorize(request);
+    return sendRequest(PostOperation, request, body, kind, properties);
 }
 
-void accessManager::userAccountsRequest()
+QNetworkReply* accessManager::apiPatch(const QString& path, const QByteArray& body, int kind,
+                                       const QVariantMap& properties, bool contentLength)
 {
-    sendRequest(GetOperation, createApiRequest(QStringLiteral("/user/accounts")), QByteArray(), 25);
+    QNetworkRequest request = createApiRequest(path);
+    authorize(request);
+    if (contentLength)
+        request.setRawHeader("Content-Length", QByteArray::number(body.size()));
+    return sendRequest(CustomOperation, request, body, kind, properties);
 }
 
-void accessManager::browseQueuesRequest()
+QNetworkReply* accessManager::imageGet(const QString& path, int kind, const QVariantMap& properties)
 {
-    sendRequest(GetOperation, createApiRequest(QStringLiteral("/company/queues")), QByteArray(), 45);
+    QNetworkRequest request(QUrl(deployment::instance().apiBaseUrl().toString() + path, QUrl::TolerantMode));
+    request.setRawHeader("User-Agent", m_userAgent);
+    authorize(request);
+    QNetworkReply* reply = get(request);
+    reply->setProperty("requestType", kind);
+    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
+        reply->setProperty(it.key().toLatin1().constData(), it.value());
+    // No error handler: a missing image stays missing until it is asked for again.
+    return reply;
 }
 
-void accessManager::browseColorsRequest()
+QNetworkRequest accessManager::portalRequest(const QUrl& url) const
 {
-    sendRequest(GetOperation, createApiRequest(QStringLiteral("/color")), QByteArray(), 97);
-}
-
-void accessManager::browseIconsRequest()
-{
-    sendRequest(GetOperation, createApiRequest(QStringLiteral("/icons/svg")), QByteArray(), 98);
-}
-
-void accessManager::profileUserIconRequest(const QString& profileId)
-{
-    sendRequest(GetOperation,
-                createApiRequest(QStringLiteral("/user/profile/") + pathSegment(profileId) +
-                                 QStringLiteral("/icon?iconType=svg")),
-                QByteArray(), 44, {{QStringLiteral("profileId"), profileId}});
-}
-
-void accessManager::callRequest(const QString& accountId, const QString& number)
-{
-    const QByteArray cleaned = cleanNumber(QString::fromUtf8(percentDecode(number)), true, false);
-    const QByteArray body = "exten=" + cleaned;
-    sendRequest(PostOperation,
-                createApiRequest(QStringLiteral("/account/") + pathSegment(accountId) + QStringLiteral("/call")), body,
-                61,
-                {{QStringLiteral("data"), body},
-                 {QStringLiteral("accountId"), accountId},
-                 {QStringLiteral("number"), QString::fromUtf8(cleaned)}});
-}
-
-void accessManager::roomMessageRequest(const QString& roomId, const QString& message)
-{
-    const QByteArray body = "message=" + percentEncode(message);
-    sendRequest(PostOperation,
-                createApiRequest(QStringLiteral("/chat/room/") + pathSegment(roomId) + QStringLiteral("/message")),
-                body, 13, {{QStringLiteral("roomId"), roomId}, {QStringLiteral("data"), body}});
+    QNetworkRequest request(url);
+    setAcceptLanguage(request);
+    request.setRawHeader("User-Agent", m_userAgent);
+    request.setAttribute(withoutBearerAttribute, true);
+    return request;
 }
 
 // Dispatch ------------------------------------------------------------------
@@ -329,11 +304,21 @@ void accessManager::requestFinished(QNetworkReply* reply)
     const int code = status.toInt();
     // A reply cut off after its status line also carries an error: it goes
     // through the error policy only, never half-read to its receiver.
+    // The installer download is read by its own slots, to its last byte.
+    if (kindValue.isValid() && isNumber && kind == 91) {
+        if (m_connectionLost && status.isValid() && code >= 200 && code <= 299)
+            emit connectionSuccess();
+        reply->deleteLater();
+        return;
+    }
     if (kindValue.isValid() && isNumber && status.isValid() && code >= 200 && code <= 299 &&
         reply->error() == QNetworkReply::NoError) {
         if (m_connectionLost)
             emit connectionSuccess();
         dispatch(kind, reply->readAll(), reply);
+    } else if (isNumber && (kind == 102 || kind == 103) && reply->error() == QNetworkReply::NoError) {
+        // Not an error for the network stack (a 3xx), yet no answer either.
+        passwordFailed(reply, QNetworkReply::ProtocolUnknownError);
     }
     reply->deleteLater();
 }
@@ -428,6 +413,10 @@ void accessManager::dispatch(int kind, const QByteArray& body, QNetworkReply* re
     case 100: emit browseAvatarsFinished(body, text("userId")); break;
     case 101: emit removeAvatarFinished(text("userId"), text("avatarId")); break;
     case 102: emit testPasswordFinished(body); break;
+    case 103:
+        logReply(body, status);
+        emit changePasswordFinished();
+        break;
     case 107: qCDebug(lcNetwork) << "DELETED AT SCHEDULE SUCCESSFULLY!"; break;
     case 1:
     case 8:
@@ -455,7 +444,6 @@ void accessManager::dispatch(int kind, const QByteArray& body, QNetworkReply* re
     case 70:
     case 88:
     case 92:
-    case 103:
     case 104:
     case 105:
     case 106: logReply(body, status); break;
@@ -475,10 +463,23 @@ void accessManager::requestError(QNetworkReply::NetworkError error)
     const int kind = reply->property("requestType").toInt();
     qCWarning(lcNetwork) << "Network error:" << error << "url:" << reply->url() << "type:" << kind;
 
+    if (kind == 64 || kind == 65) {
+        // The hold did not take: the tab is no longer held by force.
+        const QString tabId = reply->property("tabId").toString();
+        if (listModel* tabs = core::instance()->callsTabView())
+            if (auto* tab = qobject_cast<callTab*>(tabs->find(tabId)))
+                tab->setForcedHold(false);
+    }
+
     if (kind == 0) {
         emit authorisationFailed(reply->readAll());
     } else if (kind == 2 || kind == 82) {
         renewalFailed(reply);
+    } else if (kind == 91) {
+        // The installer download ends through its own finished slot; a
+        // download sent again would write nowhere.
+    } else if (kind == 102 || kind == 103) {
+        passwordFailed(reply, error);
     } else if (isConnectionFailure(error) && !reply->property("cancelled").toBool()) {
         emitConnectionError();
         m_resendQueue.append(pendingFrom(reply));
@@ -534,6 +535,24 @@ void accessManager::renewalFailed(QNetworkReply* reply)
         }
         m_waitingForToken.clear();
     }
+}
+
+void accessManager::passwordFailed(QNetworkReply* reply, QNetworkReply::NetworkError error)
+{
+    // The body held the password and was not kept: nothing is sent again,
+    // the window hears of the failure instead.
+    if (isConnectionFailure(error)) {
+        emitConnectionError();
+        emit passwordRequestFailed(tr("Couldn't reach the service; the password was not changed."));
+        return;
+    }
+    if (error == QNetworkReply::AuthenticationRequiredError)
+        refreshTokenRenewRequest(false);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 400 && status < 500 && error != QNetworkReply::AuthenticationRequiredError)
+        emit passwordRequestFailed(tr("The service refused the password."));
+    else
+        emit passwordRequestFailed(tr("The password was not changed; please try again."));
 }
 
 void accessManager::waitForRenewal(QNetworkReply* reply)

@@ -3,16 +3,21 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSslError>
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <QVariantMap>
+
+class callTab;
 
 // How long the REST client waits; tests scale these down.
 struct restTimings {
@@ -35,6 +40,11 @@ public:
         QNetworkRequest request;
         QVariantMap properties; // every dynamic property of the failed reply
     };
+
+    // Marks a request that must leave without the bearer token even when it
+    // goes to the API host (the update portal and installer downloads).
+    static constexpr QNetworkRequest::Attribute withoutBearerAttribute =
+        QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 
     static accessManager* instance();
     ~accessManager() override;
@@ -67,20 +77,115 @@ public:
     Q_INVOKABLE void setNetworkProxy(const QString& host, quint16 port, const QString& login, const QString& password);
     Q_INVOKABLE void setDefaultNetworkProxy();
 
-    // Grants.
+    // Grants and the own user.
     void authorisationRequest(const QString& login, const QString& password);
     void refreshTokenLoginRequest();
     Q_INVOKABLE void refreshTokenRenewRequest(bool reconnect);
+    void profileRequest();
+    void userRequest(const QString& userId);
+    void userProfileRequest(const QString& userId, const QString& profileId, bool updateSchedules);
+    Q_INVOKABLE void patchProfileRequest(const QString& id, const QVariantMap& data);
+    void uploadAvatarRequest(const QByteArray& content, const QByteArray& fileName);
+    Q_INVOKABLE void patchAvatarRequest(const QString& id, bool activate);
+    void avatarDownloadRequest(const QString& userId, const QString& avatarId);
+    Q_INVOKABLE void browseAvatarsRequest(const QString& userId);
+    Q_INVOKABLE void removeAvatarRequest(const QString& userId, const QString& avatarId);
+    Q_INVOKABLE void createUserField(const QString& userId, const QString& type, const QString& field);
+    Q_INVOKABLE void createContactField(const QString& contactId, const QString& type, const QString& field);
+    Q_INVOKABLE void deleteUserField(const QString& userId, const QString& fieldId, const QString& type);
+    Q_INVOKABLE void deleteContactField(const QString& contactId, const QString& fieldId, const QString& type);
 
-    // Builders the start-up and the post-sign-in loads need.
-    Q_INVOKABLE void profileRequest();
-    Q_INVOKABLE void userAccountsRequest();
-    Q_INVOKABLE void browseQueuesRequest();
-    Q_INVOKABLE void browseColorsRequest();
-    Q_INVOKABLE void browseIconsRequest();
-    Q_INVOKABLE void profileUserIconRequest(const QString& profileId);
-    Q_INVOKABLE void callRequest(const QString& accountId, const QString& number);
+    // Directory, favourites, presence profiles, schedules, colours and icons.
+    void browseContactsRequest();
+    void browseUsersRequest();
+    void contactRequest(const QString& contactId);
+    Q_INVOKABLE void createContactRequest(const QString& name, const QString& ownerId, const QJsonArray& fields,
+                                          const QString& callId);
+    void patchContactRequest(const QString& contactId, const QVariantMap& data);
+    void removeContactRequest(const QString& contactId);
+    void addUserToFavouritesRequest(const QString& userId);
+    void addContactToFavouritesRequest(const QString& contactId);
+    void removeUserFromFavouritesRequest(const QString& userId);
+    void removeContactFromFavouritesRequest(const QString& contactId);
+    void browseProfilesRequest();
+    Q_INVOKABLE void activateProfileRequest(const QString& profileId);
+    Q_INVOKABLE void browseSchedulesRequest(const QString& userId, const QDateTime& startDate,
+                                            const QDateTime& endDate);
+    void createCalendarRequest(const QString& profileId, const QString& name, const QVariant& scheduleData);
+    Q_INVOKABLE void addScheduleRequest(const QString& calendarId, const QString& profileId, const QVariant& data);
+    void patchScheduleRequest(const QString& oldCalendarId, const QString& newCalendarId, const QString& profileId,
+                              const QString& scheduleId, const QVariantMap& data);
+    Q_INVOKABLE void removeScheduleRequest(const QString& calendarId, const QString& scheduleId);
+    Q_INVOKABLE void deleteScheduleAt(const QString& scheduleId);
+    void browseColorsRequest();
+    void browseIconsRequest();
+    void iconDownloadRequest(const QString& url, const QString& iconId);
+    void profileUserIconRequest(const QString& profileId);
+
+    // History, recordings, voicemail, chat and queues.
+    void roomsListRequest();
+    void roomReadRequest(const QString& roomId);
+    Q_INVOKABLE void roomLatestMessagesRequest(const QString& roomId, uint from);
     Q_INVOKABLE void roomMessageRequest(const QString& roomId, const QString& message);
+    Q_INVOKABLE void chatRequest(const QString& userId);
+    Q_INVOKABLE void inviteToChatRoom(const QString& roomId, const QString& userId);
+    Q_INVOKABLE void leaveRoomRequest(const QString& roomId, const QString& userId);
+    void browseHistoryRequest(int limit, int from);
+    void removeHistoryEntryRequest(const QString& id);
+    void clearHistoryRequest();
+    Q_INVOKABLE void browseRecordingsRequest(uint page);
+    void recordingRequest(const QString& recordingId);
+    void downloadRecordingRequest(const QString& path, const QString& id, bool mp3, bool autoplay);
+    void removeRecordingRequest(const QString& id);
+    void clearRecordingsRequest();
+    Q_INVOKABLE void browseMailboxRequest();
+    Q_INVOKABLE void browseVoicemailsRequest(const QString& mailboxId, uint page);
+    void downloadVoicemailRequest(const QString& mailboxId, const QString& path, const QString& id, bool mp3,
+                                  bool autoplay);
+    void removeVoicemailRequest(const QString& mailboxId, const QString& id);
+    void clearVoicemailsRequest(const QString& mailboxId);
+    Q_INVOKABLE void browseQueuesRequest();
+    void browseCallersRequest(const QString& queueId);
+    void browseMembersRequest(const QString& queueId);
+    void addQueueMemberRequest(const QString& queueId, const QString& userKey);
+    void removeQueueMemberRequest(const QString& queueId, const QString& memberId);
+    void pauseQueueMemberRequest(const QString& queueId, const QString& memberId, bool paused);
+    Q_INVOKABLE void answerCallerRequest(const QString& queueId, const QString& callerId);
+
+    // Update portal and password.
+    Q_INVOKABLE void updatesCheckRequest(const QString& branch, bool forced);
+    Q_INVOKABLE void releaseNotesRequest(const QString& branch, bool showUpdateWindow = true);
+    Q_INVOKABLE void downloadUpdateRequest(const QString& version, const QString& branch, const QString& fileUrl,
+                                           const QString& fileName);
+    void cancelUpdateDownload();
+    bool updateCancelled() const { return m_updateCancelled; }
+    Q_INVOKABLE void testPassword(const QString& password);
+    Q_INVOKABLE void changePasswordRequest(const QString& password);
+
+    // Call control, accounts and provisioning.
+    void userAccountsRequest();
+    void sipSettingsRequest();
+    void browseUserCallsRequest();
+    void cidListRequest();
+    Q_INVOKABLE void setCidRequest(const QString& cid);
+    Q_INVOKABLE void callRequest(const QString& accountId, const QString& number);
+    // The softphone when the default account is its own, else the service.
+    Q_INVOKABLE void callRequest(const QString& number);
+    Q_INVOKABLE void answerWithDefaultDevice(const QString& callTabId);
+    Q_INVOKABLE void answerCallRequest(const QString& channelId = QString());
+    Q_INVOKABLE void hangupCallRequest(const QString& channelId);
+    void callHoldRequest(callTab& tab, bool yes);
+    Q_INVOKABLE void startRecordingRequest(const QString& channelId);
+    Q_INVOKABLE void stopRecordingRequest(const QString& recordingId);
+    Q_INVOKABLE void blindTransferRequest(const QString& channelId, const QString& number);
+    Q_INVOKABLE void startAtxferRequest(const QString& channelId, const QString& number);
+    Q_INVOKABLE void makeAtxferRequest(const QString& channelId);
+    Q_INVOKABLE void cancelAtxferRequest(const QString& channelId);
+    Q_INVOKABLE void mergeChannelsRequest(const QString& firstChannelId, const QString& secondChannelId);
+    Q_INVOKABLE void waitOnUser(const QString& channelId, const QString& userId);
+    Q_INVOKABLE void pickupCallRequest(const QString& userId);
+    Q_INVOKABLE void playDtmfRequest(const QString& channelId, const QString& button);
+    Q_INVOKABLE void moveToAccountRequest(const QString& channelId, const QString& accountId);
 
 public slots:
     void emitConnectionError();
@@ -91,6 +196,8 @@ private slots:
     void resendRequest();
     void sslErrors(const QList<QSslError>& errors);
     void ownUserIdChanged();
+    void updateDownloadProgress(qint64 bytesReceived, qint64 bytesTotal);
+    void updateDownloadProgressFinished();
     void onConnectionError();
     void onConnectionSuccess();
 
@@ -153,6 +260,14 @@ signals:
     void browseAvatarsFinished(QByteArray buff, QString userId);                                           // 100
     void removeAvatarFinished(QString userId, QString avatarId);                                           // 101
     void testPasswordFinished(QByteArray buff);                                                            // 102
+    // The service took the new password (103).
+    void changePasswordFinished();
+    // A password test or change that failed or was refused; nothing is sent again.
+    void passwordRequestFailed(QString message);
+
+    // The installer download (91).
+    void downloadingUpdateProgress(qlonglong bytesReceived);
+    void updateDownloadFinished(QString branch, QString version, QString fileName);
 
 protected:
     QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* outgoingData) override;
@@ -166,6 +281,20 @@ private:
     void waitForRenewal(QNetworkReply* reply);
     void releaseWaitingRequests(bool tokenChanged);
     void showTip(const QString& text);
+    // Standard API requests: form Content-Type, user agent, languages and the bearer.
+    QNetworkReply* apiGet(const QString& path, int kind, const QVariantMap& properties = QVariantMap());
+    QNetworkReply* apiDelete(const QString& path, int kind, const QVariantMap& properties = QVariantMap());
+    QNetworkReply* apiPost(const QString& path, const QByteArray& body, int kind,
+                           const QVariantMap& properties = QVariantMap());
+    QNetworkReply* apiPatch(const QString& path, const QByteArray& body, int kind,
+                            const QVariantMap& properties = QVariantMap(), bool contentLength = true);
+    // Images and icons: only the user agent and the bearer; failures are dropped.
+    QNetworkReply* imageGet(const QString& path, int kind, const QVariantMap& properties);
+    // Update portal and installer: no bearer, whatever the host.
+    QNetworkRequest portalRequest(const QUrl& url) const;
+    void authorize(QNetworkRequest& request) const;
+    void passwordFailed(QNetworkReply* reply, QNetworkReply::NetworkError error);
+    bool writeUpdateChunk(QNetworkReply* reply);
     qint64 now() const { return m_clock.elapsed(); }
 
     QByteArray m_refreshToken;
@@ -184,4 +313,9 @@ private:
     QStringList m_heldTips; // shown once the connection is back
     restTimings m_timings;
     QElapsedTimer m_clock;
+
+    // The installer download: one at a time.
+    QFile m_updateFile;
+    bool m_updateCancelled = false;
+    QPointer<QNetworkReply> m_updateReply;
 };

@@ -1,5 +1,7 @@
 #include "localservice.h"
 
+#include "democompany.h"
+#include "routes.h"
 #include "tlsmaterial.h"
 
 #include <httplib.h>
@@ -194,6 +196,7 @@ struct LocalService::Private {
     EventSink eventSink;
 
     QList<RecordedRequest> records;
+    std::unique_ptr<DemoCompany> demo;
 
     static int certificateCallback(SSL* ssl, void* arg);
     bool listen(QString* error);
@@ -300,6 +303,10 @@ void LocalService::Private::serve(const httplib::Request& in, httplib::Response&
     for (const auto& header : in.headers)
         record.headers.append({QByteArray::fromStdString(header.first), QByteArray::fromStdString(header.second)});
     record.body = QByteArray::fromStdString(in.body);
+    for (const auto& file : in.files)
+        record.parts.append({QString::fromStdString(file.second.name), QString::fromStdString(file.second.filename),
+                             QString::fromStdString(file.second.content_type),
+                             QByteArray::fromStdString(file.second.content)});
     record.time = QDateTime::currentDateTimeUtc();
 
     // A connection that outlived its listener, or one made with the good
@@ -323,10 +330,7 @@ void LocalService::Private::serve(const httplib::Request& in, httplib::Response&
     const QByteArray contentType = record.header("Content-Type");
     if (contentType.startsWith("application/x-www-form-urlencoded"))
         request.form = parsePairs(record.body);
-    for (const auto& file : in.files)
-        request.parts.append({QString::fromStdString(file.second.name), QString::fromStdString(file.second.filename),
-                              QString::fromStdString(file.second.content_type),
-                              QByteArray::fromStdString(file.second.content)});
+    request.parts = record.parts;
     const Route* route = findRoute(request.method, record.rawPath, &request);
 
     Fault fault;
@@ -375,16 +379,24 @@ void LocalService::Private::serve(const httplib::Request& in, httplib::Response&
         return;
     if (reply.chunked) {
         const std::string body = reply.body.toStdString();
-        out.set_chunked_content_provider(reply.contentType.toStdString(),
-                                         [body](size_t offset, httplib::DataSink& sink) {
-                                             if (offset < body.size()) {
-                                                 const size_t piece = std::min<size_t>(1024, body.size() - offset);
-                                                 sink.write(body.data() + offset, piece);
-                                             }
-                                             if (offset + 1024 >= body.size())
-                                                 sink.done();
-                                             return true;
-                                         });
+        const size_t size = size_t(std::max(1, reply.chunkSize));
+        const int delayMs = reply.chunkDelayMs;
+        out.set_chunked_content_provider(
+            reply.contentType.toStdString(), [this, body, size, delayMs](size_t offset, httplib::DataSink& sink) {
+                if (delayMs > 0 && offset > 0) {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    if (changed.wait_for(lock, std::chrono::milliseconds(delayMs), [this] { return stopping.load(); }))
+                        return false;
+                }
+                if (offset < body.size()) {
+                    const size_t piece = std::min(size, body.size() - offset);
+                    if (!sink.write(body.data() + offset, piece))
+                        return false;
+                }
+                if (offset + size >= body.size())
+                    sink.done();
+                return true;
+            });
     } else {
         out.set_content(reply.body.toStdString(), reply.contentType.toStdString());
     }
@@ -551,38 +563,14 @@ void LocalService::Private::addDemoRoutes(LocalService* service)
         QStringLiteral("POST"), QStringLiteral("/oauth2/refresh-token"),
         [this](const Request& request) { return refreshGrant(request); }, false);
 
-    // A first few API routes; the demo company fills in the rest.
-    service->addRoute(QStringLiteral("GET"), QStringLiteral("/user"), [this](const Request& request) {
-        QJsonObject user{{QStringLiteral("id"), request.userId},
-                         {QStringLiteral("name"), QStringLiteral("Demo")},
-                         {QStringLiteral("surname"), QStringLiteral("User")},
-                         {QStringLiteral("email"), settings.demoLogin},
-                         {QStringLiteral("note_text"), QString()}};
-        return Reply::json(QJsonDocument(user));
-    });
-    const auto emptyList = [](const Request&) { return Reply::json(QJsonDocument(QJsonArray())); };
-    service->addRoute(QStringLiteral("GET"), QStringLiteral("/user/accounts"), emptyList);
-    service->addRoute(QStringLiteral("GET"), QStringLiteral("/company/queues"), emptyList);
-    service->addRoute(QStringLiteral("GET"), QStringLiteral("/color"), emptyList);
-    service->addRoute(QStringLiteral("GET"), QStringLiteral("/icons/svg"), emptyList);
-    service->addRoute(QStringLiteral("POST"), QStringLiteral("/account/{accountId}/call"), [](const Request& request) {
-        const QString number = request.form.value(QStringLiteral("exten"));
-        if (number.isEmpty())
-            return Reply::error(400, QStringLiteral("invalid_request"), QStringLiteral("exten is missing"));
-        return Reply::json(QJsonDocument(QJsonObject{{QStringLiteral("exten"), number}}));
-    });
-    service->addRoute(
-        QStringLiteral("POST"), QStringLiteral("/chat/room/{roomId}/message"), [](const Request& request) {
-            return Reply::json(
-                QJsonDocument(QJsonObject{{QStringLiteral("room_id"), request.arg.value(QStringLiteral("roomId"))},
-                                          {QStringLiteral("message"), request.form.value(QStringLiteral("message"))}}));
-        });
+    registerDemoRoutes(*service, *demo);
 }
 
 LocalService::LocalService(Settings settings) : d(new Private)
 {
     d->settings = std::move(settings);
     d->tokenLifetime = d->settings.tokenLifetime;
+    d->demo = std::make_unique<DemoCompany>();
     d->addDemoRoutes(this);
 }
 
@@ -606,9 +594,10 @@ bool LocalService::start(QString* error)
     d->demoPassword = d->settings.demoPassword.isEmpty() ? keptSecret(dir + QStringLiteral("/demo-password"))
                                                          : d->settings.demoPassword;
     d->uploadPassword = keptSecret(dir + QStringLiteral("/upload-password"));
+    d->demo->setSipPassword(keptSecret(dir + QStringLiteral("/sip-password")));
     {
         std::lock_guard<std::mutex> lock(d->mutex);
-        d->users.insert(d->settings.demoLogin, {QStringLiteral("1"), d->demoPassword});
+        d->users.insert(d->settings.demoLogin, {d->demo->ownUserId(), d->demoPassword});
     }
     d->deploymentFile = dir + QStringLiteral("/deployment.ini");
     d->stopping = false;
@@ -786,6 +775,16 @@ void LocalService::publishEvent(const QString& userId, const QString& type, cons
     }
     if (sink)
         sink(userId, type, event);
+}
+
+DemoCompany& LocalService::demo()
+{
+    return *d->demo;
+}
+
+void LocalService::resetDemo()
+{
+    d->demo->reset();
 }
 
 QByteArray LocalService::latestRefreshToken() const

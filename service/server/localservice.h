@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -15,7 +15,17 @@
 
 namespace ravuservice {
 
+class DemoCompany;
+
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// One part of a multipart/form-data body.
+struct FormPart {
+    QString name;
+    QString fileName;
+    QString contentType;
+    QByteArray content;
+};
 
 // What the service was asked, as it arrived.
 struct RecordedRequest {
@@ -24,20 +34,13 @@ struct RecordedRequest {
     QString rawPath; // as sent
     QString query;   // raw, without "?"
     HeaderList headers;
-    QByteArray body;
-    QDateTime time; // UTC
+    QByteArray body;       // empty for multipart/form-data, which is read into parts
+    QList<FormPart> parts; // a multipart/form-data body, as the service read it
+    QDateTime time;        // UTC
 
     // The first header of that name (case-insensitive), null when absent.
     QByteArray header(const QByteArray& name) const;
     bool hasHeader(const QByteArray& name) const;
-};
-
-// One part of a multipart/form-data body.
-struct FormPart {
-    QString name;
-    QString fileName;
-    QString contentType;
-    QByteArray content;
 };
 
 // A request as a route handler sees it.
@@ -62,6 +65,8 @@ struct Reply {
     QByteArray body;
     HeaderList headers;
     bool chunked = false; // sent with Transfer-Encoding: chunked instead of Content-Length
+    int chunkSize = 1024; // bytes per chunk of a chunked body
+    int chunkDelayMs = 0; // pause before every chunk but the first
 
     static Reply json(const QJsonDocument& document, int status = 200);
     static Reply error(int status, const QString& code, const QString& description = QString());
@@ -149,6 +154,11 @@ public:
     // and reach the event channel that registered itself as the sink.
     void setEventSink(EventSink sink);
     void publishEvent(const QString& userId, const QString& type, const QJsonObject& event);
+
+    // The demo company behind the API routes: its state, kept across
+    // requests until reset.
+    DemoCompany& demo();
+    void resetDemo();
 
     // The record.
     QList<RecordedRequest> requests() const;

@@ -119,6 +119,7 @@ QList<expectation> expectations()
         {100, "browseAvatarsFinished(QByteArray,QString)", {kBody, u1}},
         {101, "removeAvatarFinished(QString,QString)", {u1, a1}},
         {102, "testPasswordFinished(QByteArray)", {kBody}},
+        {103, "changePasswordFinished()", {}},
     };
 }
 
@@ -190,7 +191,7 @@ void tst_restDispatch::spyOnReplySignals()
         m_spies.push_back(std::make_unique<QSignalSpy>(accessManager::instance(), signature.constData()));
         m_spyNames.append(QString::fromLatin1(method.methodSignature()));
     }
-    QCOMPARE(int(m_spies.size()), 52);
+    QCOMPARE(int(m_spies.size()), 54);
 }
 
 QStringList tst_restDispatch::emittedSignals() const

@@ -286,7 +286,7 @@ void tst_restErrors::callControlReplay()
     QSignalSpy profile(network, &accessManager::profileFinished);
     m_fixture.service->stopListening();
 
-    network->callRequest(QStringLiteral("ac1"), QStringLiteral("+48 (12) 345#"));
+    network->callRequest(QStringLiteral("a-100-desk"), QStringLiteral("+48 (12) 345#"));
     network->profileRequest();
     QTest::qWait(downtime);
     QVERIFY(m_fixture.service->startListening());
@@ -294,7 +294,7 @@ void tst_restErrors::callControlReplay()
     // Other requests are always resent; the call only while it is young.
     QTRY_COMPARE(profile.count(), 1);
     QTest::qWait(3 * scaledTimings().resendInterval);
-    QCOMPARE(count("POST", "/account/ac1/call"), delivered ? 1 : 0);
+    QCOMPARE(count("POST", "/account/a-100-desk/call"), delivered ? 1 : 0);
     QCOMPARE(called.count(), delivered ? 1 : 0);
     if (delivered) {
         QCOMPARE(called.first().at(0).toString(), QStringLiteral("004812345"));
