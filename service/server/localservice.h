@@ -93,7 +93,7 @@ struct Settings {
     QString stateDir; // CA, certificate, keys, demo password and the client's deployment file
     QString listenAddress = QStringLiteral("127.0.0.1");
     quint16 port = 0; // 0: any free port
-    quint16 eventsPort = 8444; // 0: any free port; the deployment file names the real one
+    quint16 eventsPort = 0; // 0: any free port; the deployment file names the real one
     int tokenLifetime = 3600; // seconds
     QString demoLogin = QStringLiteral("demo@talvora.local");
     QString demoPassword; // empty: made once and kept in the state folder
