@@ -128,9 +128,9 @@ void websocket::setProxy(const QString& host, quint16 port, const QString& login
 
 QByteArray websocket::authenticateMessage(const QByteArray& token)
 {
-    const QJsonArray inner{QStringLiteral("authenticate"),
-                           QJsonObject{{QStringLiteral("authorization"),
-                                        QStringLiteral("Bearer ") + QString::fromUtf8(token)}}};
+    const QJsonArray inner{
+        QStringLiteral("authenticate"),
+        QJsonObject{{QStringLiteral("authorization"), QStringLiteral("Bearer ") + QString::fromUtf8(token)}}};
     const QJsonArray outer{QString::fromUtf8(QJsonDocument(inner).toJson(QJsonDocument::Compact))};
     return QJsonDocument(outer).toJson(QJsonDocument::Compact);
 }
@@ -182,9 +182,8 @@ void websocket::openConnection()
                     QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(m_token))) +
                     QStringLiteral("/websocket"),
                 QUrl::TolerantMode);
-    qCDebug(lcWebsocket).noquote() << "Opening the event channel to" << m_host + QLatin1Char(':') +
-                                                                           QString::number(m_port)
-                                   << "server" << serverId;
+    qCDebug(lcWebsocket).noquote() << "Opening the event channel to"
+                                   << m_host + QLatin1Char(':') + QString::number(m_port) << "server" << serverId;
     m_socket->open(url);
 }
 
@@ -247,7 +246,7 @@ void websocket::dispatchEvents(const QString& frame)
 
 void websocket::websocketBytesWritten(qint64 bytes)
 {
-    qCDebug(lcWebsocket) << "Wrote" << bytes << " bytes";
+    qCDebug(lcWebsocket).nospace() << "Wrote " << bytes << " bytes";
     m_heartbeatTimer->start();
 }
 

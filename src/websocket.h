@@ -16,9 +16,9 @@ class QWebSocket;
 
 // How long the event channel waits; tests scale these down.
 struct websocketTimings {
-    int heartbeat = 40000;   // ms without a heartbeat or a write before the channel is reopened
-    int connect = 10000;     // ms an opening attempt may take
-    int backoffUnit = 1000;  // ms per failed attempt in a row before the next one
+    int heartbeat = 40000;  // ms without a heartbeat or a write before the channel is reopened
+    int connect = 10000;    // ms an opening attempt may take
+    int backoffUnit = 1000; // ms per failed attempt in a row before the next one
 };
 
 // The live event channel: one WebSocket over TLS to the event host with

@@ -368,11 +368,10 @@ void EventChannel::sendFrame(const QString& frame)
 
 void EventChannel::closeAll(int code, const QString& reason)
 {
-    const QString frame = QStringLiteral("c[%1,%2]")
-                              .arg(code)
-                              .arg(QString::fromUtf8(QJsonDocument(QJsonArray{reason}).toJson(QJsonDocument::Compact))
-                                       .mid(1)
-                                       .chopped(1));
+    const QString frame =
+        QStringLiteral("c[%1,%2]")
+            .arg(code)
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{reason}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
     d->run([&] {
         const QList<Worker::Connection> open = d->worker->connections;
         for (const Worker::Connection& connection : open) {

@@ -13,12 +13,12 @@ namespace ravuservice {
 
 // One connection the event channel saw.
 struct ChannelRecord {
-    QString path;             // the request path, token included
-    QString serverId;         // its first segment
-    bool refused = false;     // dropped at once by refuseNext()
-    bool accepted = false;    // server id and token were good, "o" was sent
-    QString userId;           // the token's user
-    QByteArray authenticate;  // the authenticate message as received
+    QString path;            // the request path, token included
+    QString serverId;        // its first segment
+    bool refused = false;    // dropped at once by refuseNext()
+    bool accepted = false;   // server id and token were good, "o" was sent
+    QString userId;          // the token's user
+    QByteArray authenticate; // the authenticate message as received
     bool authenticateBinary = false;
     bool authenticated = false;
 };

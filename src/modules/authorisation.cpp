@@ -95,8 +95,8 @@ void authorisation::restoreSession()
         if (!SecretStore::instance()->unprotect(stored, &token)) {
             token.clear();
             if (stored.startsWith("v1:")) {
-                qCWarning(lcCore).noquote() << "The saved sign-in could not be unlocked ("
-                                                   + SecretStore::instance()->lastError() + ")";
+                qCWarning(lcCore).noquote()
+                    << "The saved sign-in could not be unlocked (" + SecretStore::instance()->lastError() + ")";
             } else {
                 // Left in plain base64 by an older version: used once, and
                 // kept again in protected form from the next token reply.
@@ -296,12 +296,19 @@ void authorisation::logoutClicked()
         }
     }
     c->setOwnUserId(QString());
-    static const char* const keys[] = {
-        "account/defaultAccountId", "account/lastSelectedAccountId", "account/lastSelectedDeviceName",
-        "profile/profileName",      "profile/profileSurname",        "profile/profileTextNote",
-        "profile/profileId",        "profile/avatarId",              "main/language",
-        "main/queuesHeight",        "authorisation/savePassword",    "authorisation/loginAutomatically",
-        "authorisation/refreshToken"};
+    static const char* const keys[] = {"account/defaultAccountId",
+                                       "account/lastSelectedAccountId",
+                                       "account/lastSelectedDeviceName",
+                                       "profile/profileName",
+                                       "profile/profileSurname",
+                                       "profile/profileTextNote",
+                                       "profile/profileId",
+                                       "profile/avatarId",
+                                       "main/language",
+                                       "main/queuesHeight",
+                                       "authorisation/savePassword",
+                                       "authorisation/loginAutomatically",
+                                       "authorisation/refreshToken"};
     for (const char* key : keys)
         removeSetting(QLatin1String(key));
     syncSettings();

@@ -202,7 +202,8 @@ void tst_signIn::expiredTokenRenewedOnce()
     QTest::qWait(200);
     QCOMPARE(profile.count(), 1);
     QCOMPARE(count("POST", "/oauth2/refresh-token"), 1);
-    const QList<ravuservice::RecordedRequest> sent = m_service->requests(QStringLiteral("GET"), QStringLiteral("/user"));
+    const QList<ravuservice::RecordedRequest> sent =
+        m_service->requests(QStringLiteral("GET"), QStringLiteral("/user"));
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sent.at(0).header("Authorization"), "Bearer " + before);
     QCOMPARE(sent.at(1).header("Authorization"), "Bearer " + m_service->latestAccessToken());

@@ -105,8 +105,8 @@ void tst_authorisation::tokenReply_data()
     const int cap = std::numeric_limits<int>::max();
     QTest::newRow("usable") << QByteArray(R"({"access_token":"A1","refresh_token":"R1","expires_in":3600})") << 0
                             << QByteArray("A1") << QByteArray("R1") << 3240000;
-    QTest::newRow("error") << QByteArray(R"({"access_token":"A1","error":"invalid_grant"})") << 1
-                           << QByteArray("OLD-A") << QByteArray("OLD-R") << -1;
+    QTest::newRow("error") << QByteArray(R"({"access_token":"A1","error":"invalid_grant"})") << 1 << QByteArray("OLD-A")
+                           << QByteArray("OLD-R") << -1;
     QTest::newRow("not JSON") << QByteArray("<html><body>Bad gateway</body></html>") << 1 << QByteArray("OLD-A")
                               << QByteArray("OLD-R") << -1;
     QTest::newRow("array") << QByteArray(R"([{"access_token":"A1"}])") << 1 << QByteArray("OLD-A")
@@ -114,8 +114,8 @@ void tst_authorisation::tokenReply_data()
     QTest::newRow("empty object") << QByteArray("{}") << 1 << QByteArray("OLD-A") << QByteArray("OLD-R") << -1;
     QTest::newRow("no access token") << QByteArray(R"({"refresh_token":"R1","expires_in":60})") << 1
                                      << QByteArray("OLD-A") << QByteArray("OLD-R") << -1;
-    QTest::newRow("no refresh token") << QByteArray(R"({"access_token":"A2","expires_in":60})") << 0
-                                      << QByteArray("A2") << QByteArray("OLD-R") << 54000;
+    QTest::newRow("no refresh token") << QByteArray(R"({"access_token":"A2","expires_in":60})") << 0 << QByteArray("A2")
+                                      << QByteArray("OLD-R") << 54000;
     QTest::newRow("no expires_in") << QByteArray(R"({"access_token":"A3","refresh_token":"R3"})") << 0
                                    << QByteArray("A3") << QByteArray("R3") << -1;
     QTest::newRow("negative expires_in") << QByteArray(R"({"access_token":"A4","expires_in":-5})") << 0
@@ -203,8 +203,7 @@ void tst_authorisation::savedSignIn()
     QCOMPARE(m_root.signInWindow.knownLogin, !refreshToken.isEmpty());
     QCOMPARE(c->ownUserId(), savePassword ? QStringLiteral("u17") : QString());
     QCOMPARE(c->ownProfileName(), savePassword ? QStringLiteral("Ada") : QString());
-    QCOMPARE(m_root.signInWindow.avatarLocation,
-             savePassword ? QStringLiteral("file://") + avatar : QString());
+    QCOMPARE(m_root.signInWindow.avatarLocation, savePassword ? QStringLiteral("file://") + avatar : QString());
     // Without automatic sign-in the window shows itself; nothing is sent.
     QVERIFY(m_root.signInWindow.visible);
     QCOMPARE(m_fixture.service->requests().size(), 0);
@@ -246,8 +245,8 @@ void tst_authorisation::automaticSignIn()
     QVERIFY(module->loggedInOnce());
     // The rotated refresh token replaced the saved one.
     QByteArray plain;
-    QVERIFY(m_fixture.secrets.unprotect(readSetting(QLatin1String(authorisation::kRefreshTokenKey)).toByteArray(),
-                                        &plain));
+    QVERIFY(
+        m_fixture.secrets.unprotect(readSetting(QLatin1String(authorisation::kRefreshTokenKey)).toByteArray(), &plain));
     QCOMPARE(plain, m_fixture.service->latestRefreshToken());
 }
 
@@ -328,9 +327,12 @@ void tst_authorisation::signOut_data()
     QTest::addColumn<QString>("userId");
     QTest::addColumn<QString>("folder"); // below the data directory
     QTest::addColumn<bool>("removed");
-    QTest::newRow("plain id") << "u-42_x" << "data/u-42_x" << true;
-    QTest::newRow("id that climbs out") << "../keep" << "keep" << false;
-    QTest::newRow("no id") << "" << "data/other" << false;
+    QTest::newRow("plain id") << "u-42_x"
+                              << "data/u-42_x" << true;
+    QTest::newRow("id that climbs out") << "../keep"
+                                        << "keep" << false;
+    QTest::newRow("no id") << ""
+                           << "data/other" << false;
 }
 
 void tst_authorisation::signOut()
@@ -344,12 +346,18 @@ void tst_authorisation::signOut()
     QFile cached(path + QStringLiteral("/audio/v1.wav"));
     QVERIFY(cached.open(QIODevice::WriteOnly));
     cached.close();
-    const QStringList keys{"account/defaultAccountId", "account/lastSelectedAccountId",
-                           "account/lastSelectedDeviceName", "profile/profileName",
-                           "profile/profileSurname", "profile/profileTextNote",
-                           "profile/profileId", "profile/avatarId",
-                           "main/language", "main/queuesHeight",
-                           "authorisation/savePassword", "authorisation/loginAutomatically",
+    const QStringList keys{"account/defaultAccountId",
+                           "account/lastSelectedAccountId",
+                           "account/lastSelectedDeviceName",
+                           "profile/profileName",
+                           "profile/profileSurname",
+                           "profile/profileTextNote",
+                           "profile/profileId",
+                           "profile/avatarId",
+                           "main/language",
+                           "main/queuesHeight",
+                           "authorisation/savePassword",
+                           "authorisation/loginAutomatically",
                            "authorisation/refreshToken"};
     for (const QString& key : keys)
         storeSetting(key, QStringLiteral("x"));

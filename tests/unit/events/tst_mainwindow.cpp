@@ -85,9 +85,8 @@ void tst_mainWindow::firstLoadsAfterSignIn()
     QVERIFY(m_controller->signInTimer().isSingleShot());
     m_fixture.service->clearRequests();
     QTRY_VERIFY_WITH_TIMEOUT(sentRequests.size() == 5, 5000);
-    QCOMPARE(sentRequests,
-             (QStringList{"0 POST /oauth2/user-credentials", "98 GET /icons/svg", "97 GET /color",
-                          "25 GET /user/accounts", "45 GET /company/queues"}));
+    QCOMPARE(sentRequests, (QStringList{"0 POST /oauth2/user-credentials", "98 GET /icons/svg", "97 GET /color",
+                                        "25 GET /user/accounts", "45 GET /company/queues"}));
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service->requests().size(), 4, 5000);
 }
 

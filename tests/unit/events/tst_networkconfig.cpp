@@ -109,8 +109,8 @@ void tst_networkConfig::updateCompleted_data()
     const NetworkConfiguration wlan = configuration("wlan", "wlan0", NetworkConfiguration::Active);
     QTest::newRow("to another running network") << eth << wlan << kUsable << true << 1 << 0;
     QTest::newRow("to a running point-to-point network")
-        << eth << configuration("vpn", "tun0", NetworkConfiguration::Active)
-        << (kUsable | NetworkState::IsPointToPoint) << false << 1 << 8;
+        << eth << configuration("vpn", "tun0", NetworkConfiguration::Active) << (kUsable | NetworkState::IsPointToPoint)
+        << false << 1 << 8;
     QTest::newRow("to a name without an interface")
         << eth << configuration("ghost", "ghost0", NetworkConfiguration::Active) << 0 << false << 1 << 5;
     QTest::newRow("to a loopback") << eth << configuration("lo", "lo", NetworkConfiguration::Active)
@@ -137,9 +137,9 @@ void tst_networkConfig::updateCompleted()
     m_state.setInterfaceFlags(next.name, flags);
     QSignalSpy lost(network, &accessManager::connectionError);
     if (reasons)
-        QTest::ignoreMessage(QtDebugMsg,
-                             qPrintable(QStringLiteral("Skipping change of network configuraiton: Change nr: %1")
-                                            .arg(reasons)));
+        QTest::ignoreMessage(
+            QtDebugMsg,
+            qPrintable(QStringLiteral("Skipping change of network configuraiton: Change nr: %1").arg(reasons)));
     emit m_state.updateCompleted();
     QCOMPARE(network->currentConfiguration().identifier, switched ? next.identifier : current.identifier);
     QCOMPARE(lost.count(), errors);
@@ -161,8 +161,7 @@ void tst_networkConfig::scans_data()
     QTest::newRow("added, active") << "added" << active << 1;
     QTest::newRow("added, only discovered") << "added" << discovered << 0;
     QTest::newRow("removed, active") << "removed" << active << 1;
-    QTest::newRow("removed, only defined")
-        << "removed" << configuration("x", "x0", NetworkConfiguration::Defined) << 0;
+    QTest::newRow("removed, only defined") << "removed" << configuration("x", "x0", NetworkConfiguration::Defined) << 0;
 }
 
 void tst_networkConfig::scans()

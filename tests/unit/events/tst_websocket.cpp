@@ -141,21 +141,19 @@ void tst_websocket::frames_data()
         << QStringList{R"(websocketMessageWaitingFinished {"n":1})", R"(websocketMessageWaitingFinished {"n":2})"}
         << QStringList();
     QTest::newRow("payload is the last element") << frameOf({R"(["Cdr","extra",{"id":"9"}])"})
-                                                 << QStringList{R"(websocketCdrFinished {"id":"9"})"}
-                                                 << QStringList();
+                                                 << QStringList{R"(websocketCdrFinished {"id":"9"})"} << QStringList();
     QTest::newRow("types are case-sensitive") << frameOf({R"(["cdr",{}])"}) << QStringList() << QStringList{"cdr"};
     QTest::newRow("unknown type skipped, the rest kept")
         << frameOf({R"(["Nope",{}])", R"(["Cdr",{}])"}) << QStringList{"websocketCdrFinished {}"}
         << QStringList{"Nope"};
     QTest::newRow("inner text not JSON") << frameOf({"[\"Cdr\","}) << QStringList() << QStringList{""};
     QTest::newRow("inner not an array") << frameOf({R"({"type":"Cdr"})"}) << QStringList() << QStringList{""};
-    QTest::newRow("element not a string") << QStringLiteral(R"(a[["Cdr",{}]])") << QStringList()
-                                          << QStringList{""};
+    QTest::newRow("element not a string") << QStringLiteral(R"(a[["Cdr",{}]])") << QStringList() << QStringList{""};
     QTest::newRow("frame not JSON") << QStringLiteral("a[\"[\\\"Cdr\\\",{}]\"") << QStringList() << QStringList();
     QTest::newRow("empty array") << QStringLiteral("a[]") << QStringList() << QStringList();
     QTest::newRow("heartbeat") << QStringLiteral("h") << QStringList() << QStringList();
-    QTest::newRow("array without its letter") << QStringLiteral(R"(["[\"Cdr\",{}]"])") << QStringList()
-                                              << QStringList();
+    QTest::newRow("array without its letter")
+        << QStringLiteral(R"(["[\"Cdr\",{}]"])") << QStringList() << QStringList();
     QTest::newRow("open frame with more") << QStringLiteral("open") << QStringList() << QStringList();
 }
 
@@ -243,8 +241,8 @@ void tst_websocket::authenticatesAndDelivers()
                                                  {QStringLiteral("Recording"), QJsonObject()}});
     m_fixture.service->publishEvent(QStringLiteral("someone else"), QStringLiteral("Cdr"), QJsonObject());
     QTRY_COMPARE_WITH_TIMEOUT(recorder.seen.size(), 3, 5000);
-    QCOMPARE(recorder.seen, (QStringList{R"(websocketUserCallsFinished {"calls":1})",
-                                         R"(websocketCdrFinished {"a":1})", "websocketRecordingFinished {}"}));
+    QCOMPARE(recorder.seen, (QStringList{R"(websocketUserCallsFinished {"calls":1})", R"(websocketCdrFinished {"a":1})",
+                                         "websocketRecordingFinished {}"}));
 
     // A new token while connected changes nothing on the open connection.
     channel->setToken(token + "x");
