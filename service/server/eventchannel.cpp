@@ -267,8 +267,17 @@ struct EventChannel::Private {
     QThread thread;
     Worker* worker = nullptr;
 
+    // Held while work runs, so that stop() never pulls the worker away
+    // from under a caller on another thread.
+    std::mutex life;
+
     // Runs work on the channel's thread and waits for it.
     void run(const std::function<void()>& work)
+    {
+        std::lock_guard<std::mutex> lock(life);
+        runLocked(work);
+    }
+    void runLocked(const std::function<void()>& work)
     {
         if (!worker)
             return;
@@ -292,15 +301,18 @@ EventChannel::~EventChannel()
 
 bool EventChannel::start(QString* error)
 {
-    if (d->worker)
-        return true;
-    d->worker = new Worker;
-    d->worker->settings = d->settings;
-    d->worker->moveToThread(&d->thread);
-    d->thread.start();
     bool ok = false;
     QString message;
-    d->run([&] { ok = d->worker->setUp(&message); });
+    {
+        std::lock_guard<std::mutex> lock(d->life);
+        if (d->worker)
+            return true;
+        d->worker = new Worker;
+        d->worker->settings = d->settings;
+        d->worker->moveToThread(&d->thread);
+        d->thread.start();
+        d->runLocked([&] { ok = d->worker->setUp(&message); });
+    }
     if (!ok) {
         if (error)
             *error = message;
@@ -311,9 +323,10 @@ bool EventChannel::start(QString* error)
 
 void EventChannel::stop()
 {
+    std::lock_guard<std::mutex> lock(d->life);
     if (!d->worker)
         return;
-    d->run([this] { d->worker->tearDown(); });
+    d->runLocked([this] { d->worker->tearDown(); });
     d->thread.quit();
     d->thread.wait();
     delete d->worker;
@@ -409,6 +422,7 @@ void EventChannel::setHeartbeatInterval(int milliseconds)
 
 int EventChannel::connectionCount() const
 {
+    std::lock_guard<std::mutex> life(d->life);
     if (!d->worker)
         return 0;
     std::lock_guard<std::mutex> lock(d->worker->mutex);
@@ -417,6 +431,7 @@ int EventChannel::connectionCount() const
 
 int EventChannel::authenticatedCount() const
 {
+    std::lock_guard<std::mutex> life(d->life);
     if (!d->worker)
         return 0;
     std::lock_guard<std::mutex> lock(d->worker->mutex);
@@ -425,6 +440,7 @@ int EventChannel::authenticatedCount() const
 
 QList<ChannelRecord> EventChannel::records() const
 {
+    std::lock_guard<std::mutex> life(d->life);
     if (!d->worker)
         return {};
     std::lock_guard<std::mutex> lock(d->worker->mutex);
@@ -433,6 +449,7 @@ QList<ChannelRecord> EventChannel::records() const
 
 void EventChannel::clearRecords()
 {
+    std::lock_guard<std::mutex> life(d->life);
     if (!d->worker)
         return;
     std::lock_guard<std::mutex> lock(d->worker->mutex);
