@@ -21,7 +21,8 @@ struct restTimings {
     int resendInterval = 1000;   // ms between passes over the resend queue
     int replayLimit = 15000;     // ms after which call control and chat posts are no longer resent
     int transferTimeout = 30000; // ms a request may stall before it is abandoned
-    int proxyTestTimeout = 10000; // ms a proxy test waits for the connection
+    // ms a proxy test waits for the connection
+    int proxyTestTimeout = 10000;
 };
 
 // The one REST client, seen by QML as "network". Every reply comes back
