@@ -103,8 +103,8 @@ void tst_authorisation::tokenReply_data()
     QTest::addColumn<QByteArray>("refreshToken");
     QTest::addColumn<int>("interval"); // -1: the timer stays stopped
     const int cap = std::numeric_limits<int>::max();
-    QTest::newRow("usable") << QByteArray(R"({"access_token":"A1","refresh_token":"R1","expires_in":3600})") << 0
-                            << QByteArray("A1") << QByteArray("R1") << 3240000;
+    QTest::newRow("usable") << QByteArray(R"({"access_token":"A1","refresh_token":"rt-one","expires_in":3600})") << 0
+                            << QByteArray("A1") << QByteArray("rt-one") << 3240000;
     QTest::newRow("error") << QByteArray(R"({"access_token":"A1","error":"invalid_grant"})") << 1 << QByteArray("OLD-A")
                            << QByteArray("OLD-R") << -1;
     QTest::newRow("not JSON") << QByteArray("<html><body>Bad gateway</body></html>") << 1 << QByteArray("OLD-A")
@@ -112,12 +112,12 @@ void tst_authorisation::tokenReply_data()
     QTest::newRow("array") << QByteArray(R"([{"access_token":"A1"}])") << 1 << QByteArray("OLD-A")
                            << QByteArray("OLD-R") << -1;
     QTest::newRow("empty object") << QByteArray("{}") << 1 << QByteArray("OLD-A") << QByteArray("OLD-R") << -1;
-    QTest::newRow("no access token") << QByteArray(R"({"refresh_token":"R1","expires_in":60})") << 1
+    QTest::newRow("no access token") << QByteArray(R"({"refresh_token":"rt-one","expires_in":60})") << 1
                                      << QByteArray("OLD-A") << QByteArray("OLD-R") << -1;
     QTest::newRow("no refresh token") << QByteArray(R"({"access_token":"A2","expires_in":60})") << 0 << QByteArray("A2")
                                       << QByteArray("OLD-R") << 54000;
-    QTest::newRow("no expires_in") << QByteArray(R"({"access_token":"A3","refresh_token":"R3"})") << 0
-                                   << QByteArray("A3") << QByteArray("R3") << -1;
+    QTest::newRow("no expires_in") << QByteArray(R"({"access_token":"A3","refresh_token":"rt-three"})") << 0
+                                   << QByteArray("A3") << QByteArray("rt-three") << -1;
     QTest::newRow("negative expires_in") << QByteArray(R"({"access_token":"A4","expires_in":-5})") << 0
                                          << QByteArray("A4") << QByteArray("OLD-R") << -1;
     QTest::newRow("expires_in past 32 bits") << QByteArray(R"({"access_token":"A5","expires_in":3000000})") << 0
@@ -149,7 +149,8 @@ void tst_authorisation::tokenReply()
     if (interval >= 0)
         QCOMPARE(module->tokenTimer().interval(), interval);
 
-    // Only a new refresh token is written, and only in protected form.
+    // Only a new refresh token is written, and only in protected form (the
+    // test tokens hold "-", which base64 never does).
     const QByteArray stored = readSetting(QLatin1String(authorisation::kRefreshTokenKey)).toByteArray();
     if (refreshToken == "OLD-R") {
         QVERIFY(stored.isEmpty());
