@@ -9,6 +9,7 @@
 #include "logcategories.h"
 #include "models/calltab.h"
 #include "models/dropdownitem.h"
+#include "websocket.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -16,6 +17,9 @@
 #include <QSet>
 #include <QSslSocket>
 #include <QSysInfo>
+#include <QTcpSocket>
+
+#include <memory>
 
 namespace {
 
@@ -59,6 +63,16 @@ bool isLiveAction(int kind)
     return kinds.contains(kind);
 }
 
+const char* verbOf(QNetworkAccessManager::Operation operation)
+{
+    switch (operation) {
+    case QNetworkAccessManager::PostOperation: return "POST";
+    case QNetworkAccessManager::DeleteOperation: return "DELETE";
+    case QNetworkAccessManager::CustomOperation: return "PATCH";
+    default: return "GET";
+    }
+}
+
 void logReply(const QByteArray& body, int status)
 {
     qDebug() << body << status;
@@ -99,6 +113,7 @@ accessManager::accessManager() : QNetworkAccessManager(nullptr)
     // TLS errors are logged and never ignored, so the request fails.
     connect(this, &QNetworkAccessManager::sslErrors, this,
             [this](QNetworkReply*, const QList<QSslError>& errors) { sslErrors(errors); });
+    setNetworkState(NetworkState::instance());
 }
 
 accessManager::~accessManager()
@@ -171,6 +186,8 @@ QNetworkReply* accessManager::sendRequest(QNetworkAccessManager::Operation opera
     default: reply = get(request); break;
     }
     reply->setProperty("requestType", kind);
+    // The kind and path only: bodies and queries may hold secrets.
+    qCDebug(lcNetwork).noquote() << "Request type:" << kind << verbOf(operation) << request.url().path();
     for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
         reply->setProperty(it.key().toLatin1().constData(), it.value());
     connect(reply, &QNetworkReply::errorOccurred, this, &accessManager::requestError, Qt::UniqueConnection);
@@ -220,16 +237,6 @@ void accessManager::setTimings(const restTimings& timings)
 {
     m_timings = timings;
     m_resendTimer.setInterval(qMax(1, timings.resendInterval));
-}
-
-void accessManager::setNetworkProxy(const QString& host, quint16 port, const QString& login, const QString& password)
-{
-    setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host, port, login, password));
-}
-
-void accessManager::setDefaultNetworkProxy()
-{
-    setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
 }
 
 // Request helpers ------------------------------------------------------------
@@ -315,6 +322,7 @@ void accessManager::requestFinished(QNetworkReply* reply)
         reply->error() == QNetworkReply::NoError) {
         if (m_connectionLost)
             emit connectionSuccess();
+        qCDebug(lcNetwork) << "Reply type:" << kind << "status:" << code;
         dispatch(kind, reply->readAll(), reply);
     } else if (isNumber && (kind == 102 || kind == 103) && reply->error() == QNetworkReply::NoError) {
         // Not an error for the network stack (a 3xx), yet no answer either.
@@ -472,6 +480,8 @@ void accessManager::requestError(QNetworkReply::NetworkError error)
     }
 
     if (kind == 0) {
+        if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            emit authorisationUnanswered();
         emit authorisationFailed(reply->readAll());
     } else if (kind == 2 || kind == 82) {
         renewalFailed(reply);
@@ -671,4 +681,124 @@ void accessManager::onConnectionSuccess()
     m_heldTips.clear();
     for (const QString& tip : tips)
         core::instance()->toolTip(tip, true);
+}
+
+// Network configuration, proxy and connection state --------------------------
+
+void accessManager::setNetworkProxy(const QString& host, quint16 port, const QString& login, const QString& password)
+{
+    setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host, port, login, password));
+    if (::websocket* channel = core::instance()->websocket)
+        channel->setProxy(host, port, login, password);
+}
+
+void accessManager::setDefaultNetworkProxy()
+{
+    setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
+    if (::websocket* channel = core::instance()->websocket)
+        channel->setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
+}
+
+void accessManager::testProxy(const QString& host, quint16 port)
+{
+    // The proxy host itself is tried, never through a proxy.
+    auto* socket = new QTcpSocket(this);
+    socket->setProxy(QNetworkProxy::NoProxy);
+    auto* limit = new QTimer(socket);
+    limit->setSingleShot(true);
+    auto answered = std::make_shared<bool>(false);
+    const auto answer = [this, socket, answered](bool connected) {
+        if (*answered)
+            return;
+        *answered = true;
+        socket->abort();
+        socket->deleteLater();
+        if (connected)
+            emit proxySocketConnected();
+        else
+            emit proxySocketFailed();
+    };
+    connect(socket, &QTcpSocket::connected, this, [answer] { answer(true); });
+    connect(socket, &QAbstractSocket::errorOccurred, this, [answer] { answer(false); });
+    connect(limit, &QTimer::timeout, this, [answer] { answer(false); });
+    limit->start(qMax(1, m_timings.proxyTestTimeout));
+    socket->connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+}
+
+void accessManager::setNetworkState(NetworkState* state)
+{
+    if (m_networkState)
+        disconnect(m_networkState, nullptr, this, nullptr);
+    m_networkState = state;
+    if (!state)
+        return;
+    m_currentConfiguration = state->defaultConfiguration();
+    connect(state, &NetworkState::configurationChanged, this, &accessManager::configurationChanged);
+    connect(state, &NetworkState::configurationAdded, this, &accessManager::configurationAdded);
+    connect(state, &NetworkState::configurationRemoved, this, &accessManager::configurationRemoved);
+    connect(state, &NetworkState::updateCompleted, this, &accessManager::configurationUpdateCompleted);
+}
+
+void accessManager::useDefaultConfiguration()
+{
+    if (m_networkState)
+        m_currentConfiguration = m_networkState->defaultConfiguration();
+}
+
+void accessManager::configurationChanged(const NetworkConfiguration& configuration)
+{
+    if (configuration.isValid() && configuration.includes(NetworkConfiguration::Active))
+        m_networkState->updateConfigurations();
+}
+
+void accessManager::configurationAdded(const NetworkConfiguration& configuration)
+{
+    if (configuration.includes(NetworkConfiguration::Active))
+        m_networkState->updateConfigurations();
+}
+
+void accessManager::configurationRemoved(const NetworkConfiguration& configuration)
+{
+    if (configuration.includes(NetworkConfiguration::Active))
+        m_networkState->updateConfigurations();
+}
+
+void accessManager::configurationUpdateCompleted()
+{
+    if (!m_networkState)
+        return;
+    bool raiseError = false;
+    bool switchTo = false;
+    const NetworkConfiguration next = m_networkState->defaultConfiguration();
+    if (next != m_currentConfiguration) {
+        if (!m_currentConfiguration.isValid())
+            raiseError = true;
+        if (next.includes(NetworkConfiguration::Undefined) || next.includes(NetworkConfiguration::Active) ||
+            next.isValid())
+            switchTo = true;
+    } else if (!next.includes(NetworkConfiguration::Undefined) && !next.includes(NetworkConfiguration::Active)) {
+        // The network in use has gone down.
+        raiseError = true;
+    }
+    if (switchTo) {
+        const int flags = m_networkState->interfaceFlags(next.name);
+        int reasons = 0;
+        if (!(flags & NetworkState::IsUp))
+            reasons |= 1;
+        if (flags & NetworkState::IsLoopBack)
+            reasons |= 2;
+        if (!(flags & NetworkState::IsRunning))
+            reasons |= 4;
+        else if (flags & NetworkState::IsPointToPoint)
+            reasons |= 8;
+        if (reasons) {
+            qCDebug(lcNetwork) << "Skipping change of network configuraiton: Change nr:" << reasons;
+        } else {
+            clearAccessCache();
+            m_currentConfiguration = next;
+        }
+        raiseError = true;
+    }
+    if (raiseError)
+        emitConnectionError();
 }

@@ -17,6 +17,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "networkstate.h"
+
 class callTab;
 
 // How long the REST client waits; tests scale these down.
@@ -24,6 +26,8 @@ struct restTimings {
     int resendInterval = 1000;   // ms between passes over the resend queue
     int replayLimit = 15000;     // ms after which call control and chat posts are no longer resent
     int transferTimeout = 30000; // ms a request may stall before it is abandoned
+    // ms a proxy test waits for the connection
+    int proxyTestTimeout = 10000;
 };
 
 // The one REST client, seen by QML as "network". Every reply comes back
@@ -74,8 +78,17 @@ public:
     void setTimings(const restTimings& timings);
     restTimings timings() const { return m_timings; }
 
+    // Network configuration, proxy and connection state ---------------------
     Q_INVOKABLE void setNetworkProxy(const QString& host, quint16 port, const QString& login, const QString& password);
     Q_INVOKABLE void setDefaultNetworkProxy();
+    // Answers with proxySocketConnected() or proxySocketFailed(), the latter
+    // also when no connection is made within the proxy test time.
+    Q_INVOKABLE void testProxy(const QString& host, quint16 port);
+    // The source of configuration changes; the system's unless a test sets another.
+    void setNetworkState(NetworkState* state);
+    NetworkConfiguration currentConfiguration() const { return m_currentConfiguration; }
+    // Back on the system's default network (before the sign-in refresh grant).
+    void useDefaultConfiguration();
 
     // Grants and the own user.
     void authorisationRequest(const QString& login, const QString& password);
@@ -189,6 +202,10 @@ public:
 
 public slots:
     void emitConnectionError();
+    void configurationChanged(const NetworkConfiguration& configuration);
+    void configurationAdded(const NetworkConfiguration& configuration);
+    void configurationRemoved(const NetworkConfiguration& configuration);
+    void configurationUpdateCompleted();
 
 private slots:
     void requestFinished(QNetworkReply* reply);
@@ -206,6 +223,11 @@ signals:
     void connectionSuccess();
     void authWaitingChanged();
     void authorisationFailed(QByteArray buff);
+    // Just before authorisationFailed when the password grant got no answer
+    // at all (no network, service unreachable).
+    void authorisationUnanswered();
+    void proxySocketConnected();
+    void proxySocketFailed();
 
     // Reply signals, by request kind.
     void authorisationFinished(QByteArray buff);                                                           // 0
@@ -318,4 +340,6 @@ private:
     QFile m_updateFile;
     bool m_updateCancelled = false;
     QPointer<QNetworkReply> m_updateReply;
+    NetworkState* m_networkState = nullptr;
+    NetworkConfiguration m_currentConfiguration;
 };

@@ -55,9 +55,9 @@ mainWindow::mainWindow(QObject* root) : QObject(nullptr), m_root(root)
             connect(root, SIGNAL(logout()), this, SLOT(hideWindow()), Qt::UniqueConnection);
     }
     connect(&m_timer, &QTimer::timeout, this, &mainWindow::authorisationFinished, Qt::UniqueConnection);
-    connect(m_authorisation, &authorisation::authorisationFinished, &m_timer, qOverload<>(&QTimer::start),
+    connect(m_authorisation, qOverload<>(&authorisation::authorisationFinished), &m_timer, qOverload<>(&QTimer::start),
             Qt::UniqueConnection);
-    connect(m_authorisation, &authorisation::refreshTokenRenewFinished, this,
+    connect(m_authorisation, qOverload<bool>(&authorisation::refreshTokenRenewFinished), this,
             &mainWindow::refreshTokenRenewFinished, Qt::UniqueConnection);
 }
 

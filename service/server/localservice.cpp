@@ -1,6 +1,7 @@
 #include "localservice.h"
 
 #include "democompany.h"
+#include "eventchannel.h"
 #include "routes.h"
 #include "tlsmaterial.h"
 
@@ -194,6 +195,7 @@ struct LocalService::Private {
     QByteArray latestRefresh;
     int tokenLifetime = 3600;
     EventSink eventSink;
+    std::unique_ptr<EventChannel> events;
 
     QList<RecordedRequest> records;
     std::unique_ptr<DemoCompany> demo;
@@ -542,7 +544,8 @@ bool LocalService::Private::writeDeployment(QString* error)
     QByteArray text;
     text += "; Written by ravu-service for the client; start it with RAVU_DEPLOYMENT naming this file.\n";
     text += "[api]\nbaseUrl=" + base.toUtf8() + "\n";
-    text += "[events]\nhost=localhost\nport=" + QByteArray::number(settings.eventsPort) + "\n";
+    const quint16 eventsPort = events ? events->port() : settings.eventsPort;
+    text += "[events]\nhost=localhost\nport=" + QByteArray::number(eventsPort) + "\n";
     text += "[portal]\nbaseUrl=" + base.toUtf8() + "\n";
     text += "[tls]\ncaFiles=ca.pem\n";
     text += "[logUpload]\nhost=localhost\nport=2222\nuser=upload\npassword=" + uploadPassword.toUtf8() + "\nhostKey=\n";
@@ -603,11 +606,32 @@ bool LocalService::start(QString* error)
     d->stopping = false;
     if (!d->listen(error))
         return false;
+    if (!d->events) {
+        EventChannelSettings channel;
+        channel.listenAddress = d->settings.listenAddress;
+        channel.port = d->settings.eventsPort;
+        channel.certificateFile = dir + QStringLiteral("/server.pem");
+        channel.keyFile = dir + QStringLiteral("/server-key.pem");
+        channel.userForToken = [this](const QByteArray& token) { return userForAccessToken(token); };
+        auto events = std::make_unique<EventChannel>(channel);
+        if (!events->start(error))
+            return false;
+        d->events = std::move(events);
+        EventChannel* sink = d->events.get();
+        setEventSink([sink](const QString& userId, const QString& type, const QJsonObject& event) {
+            sink->publish(userId, type, event);
+        });
+    }
     return d->writeDeployment(error);
 }
 
 void LocalService::stop()
 {
+    if (d->events) {
+        setEventSink(EventSink());
+        d->events->stop();
+        d->events.reset();
+    }
     stopListening();
     {
         std::lock_guard<std::mutex> lock(d->mutex);
@@ -785,6 +809,19 @@ DemoCompany& LocalService::demo()
 void LocalService::resetDemo()
 {
     d->demo->reset();
+}
+
+EventChannel* LocalService::eventChannel() const
+{
+    return d->events.get();
+}
+
+QString LocalService::userForAccessToken(const QByteArray& token) const
+{
+    QString userId;
+    if (token.isEmpty() || !d->authenticate("Bearer " + token, &userId))
+        return QString();
+    return userId;
 }
 
 QByteArray LocalService::latestRefreshToken() const

@@ -16,6 +16,7 @@
 namespace ravuservice {
 
 class DemoCompany;
+class EventChannel;
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
@@ -96,7 +97,7 @@ struct Settings {
     QString stateDir; // CA, certificate, keys, demo password and the client's deployment file
     QString listenAddress = QStringLiteral("127.0.0.1");
     quint16 port = 0; // 0: any free port
-    quint16 eventsPort = 8444;
+    quint16 eventsPort = 0; // 0: any free port; the deployment file names the real one
     int tokenLifetime = 3600; // seconds
     QString demoLogin = QStringLiteral("demo@talvora.local");
     QString demoPassword; // empty: made once and kept in the state folder
@@ -154,6 +155,11 @@ public:
     // and reach the event channel that registered itself as the sink.
     void setEventSink(EventSink sink);
     void publishEvent(const QString& userId, const QString& type, const QJsonObject& event);
+    // The SockJS event channel, started with the service and registered as
+    // its event sink; null before start().
+    EventChannel* eventChannel() const;
+    // The user a valid access token belongs to; empty for any other.
+    QString userForAccessToken(const QByteArray& token) const;
 
     // The demo company behind the API routes: its state, kept across
     // requests until reset.

@@ -1,4 +1,5 @@
 // ravu-service: the local service the client talks to in development.
+#include "eventchannel.h"
 #include "localservice.h"
 
 #include <QCommandLineParser>
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("ravu-service listening on %s (127.0.0.1:%u), events port %u\n", qPrintable(service.baseUrl()),
-                unsigned(service.port()), unsigned(settings.eventsPort));
+                unsigned(service.port()), unsigned(service.eventChannel()->port()));
     std::printf("  deployment file: %s\n", qPrintable(service.deploymentFile()));
     std::printf("  demo login: %s / %s\n", qPrintable(service.demoLogin()), qPrintable(service.demoPassword()));
     std::fflush(stdout);

@@ -1,18 +1,57 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
+#include <QStringList>
+#include <QTimer>
 
+#include <functional>
+
+// Sign-in and sign-out: the OAuth 2 grants, the token replies, the saved
+// refresh token, and the restart after sign-out.
 class authorisation : public QObject {
     Q_OBJECT
 public:
+    // Starts a detached program; the restart after sign-out goes through it.
+    using launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
+
     authorisation(QObject* qmlRoot, QObject* parent);
 
-    void clean();
+    // 0 for a usable token reply (the tokens are taken), 1 otherwise.
+    int parseResponse(const QByteArray& body);
+
+    const QTimer& tokenTimer() const { return m_tokenTimer; }
+    bool loggedInOnce() const { return m_loggedInOnce; }
+
+    // Tests watch the restart instead of letting it happen.
+    static void setLauncher(launcher start);
+
+    // How the refresh token is kept in settings.ini.
+    static const char* const kRefreshTokenKey;
 
 signals:
     void authorisationFinished();
     void refreshTokenRenewFinished(bool success);
 
+public slots:
+    void loginClicked();
+    void logoutClicked();
+    void restartRequest();
+    void authorisationFinished(const QByteArray& buff);
+    void refreshTokenLoginFinished(const QByteArray& buff);
+    void refreshTokenRenewFinished(const QByteArray& buff, bool reconnect);
+    void timerTimeout();
+    void authorisationError();
+
 private:
-    QObject* m_root;
+    void restoreSession();
+    void storeRefreshToken(const QByteArray& token);
+    void setWindowProperty(const char* name, const QVariant& value);
+
+    QObject* m_authorisationWindow = nullptr;
+    QObject* m_root = nullptr;
+    QTimer m_tokenTimer;
+    bool m_loggedInOnce = false;
+    // The password grant in flight got no answer at all.
+    bool m_grantUnanswered = false;
 };
