@@ -677,7 +677,7 @@ QString core::cutImage(const QString& fileName, int x, int y, int w, int h)
 
     const QFileInfo info(source);
     const QString suffix = info.completeSuffix();
-    const QByteArray format = QFileInfo(suffix).suffix().toLower().toLatin1();
+    const QByteArray format = info.suffix().toLower().toLatin1();
     if (info.baseName().isEmpty() || format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) {
         qCWarning(lcCore) << "cutImage: no picture format to write for" << info.fileName();
         return QString();
@@ -714,7 +714,8 @@ void core::showToolTip(const QString& text, bool error)
 
 QString core::localPathFromUrl(const QString& url)
 {
-    const QUrl parsed(url, QUrl::TolerantMode);
+    // backslashes first: the URL parser would encode them
+    const QUrl parsed(QString(url).replace(QLatin1Char('\\'), QLatin1Char('/')), QUrl::TolerantMode);
     const QString path = parsed.isLocalFile() ? parsed.toLocalFile() : parsed.toString();
-    return QDir::fromNativeSeparators(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::fromNativeSeparators(path);
 }
