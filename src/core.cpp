@@ -31,10 +31,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
+#include <memory>
 #include <random>
 
 core* core::instance()
@@ -45,6 +54,9 @@ core* core::instance()
 
 core::core() : coreProperties(nullptr)
 {
+    // QML hands lists and windows to the invokables below.
+    qRegisterMetaType<listModel*>();
+    qRegisterMetaType<QQuickWindow*>();
     markToDialShortcut = new globalShortcut(QCoreApplication::instance());
 
     m_profileNumbers = new listModel(new fieldItem, this);
@@ -80,8 +92,8 @@ core::core() : coreProperties(nullptr)
 
     headsetApi = new HeadsetApi(this);
 
-    m_disableUpdates = machineswitch::isSet(QStringLiteral("marovel"), QStringLiteral("Talvora"),
-                                            QStringLiteral("disableUpdater"));
+    m_disableUpdates =
+        machineswitch::isSet(QStringLiteral("marovel"), QStringLiteral("Talvora"), QStringLiteral("disableUpdater"));
 
     std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<int> distribution(0, 2147483547);
@@ -521,4 +533,189 @@ void core::hotkeysInit()
 void core::markToDialCopyDone()
 {
     emit trayMenuOpen();
+}
+
+// Invokable services ----------------------------------------------------------
+
+namespace {
+
+// Settings keys that hold secrets: never through the generic QML access.
+bool isSecretKey(const QString& key)
+{
+    return key == QLatin1String(kProxyPasswordKey) || key == QLatin1String("authorisation/refreshToken");
+}
+
+// A copy of a cropped picture larger than this is refused (pixels).
+constexpr qint64 kMaxCropPixels = qint64(8192) * 8192;
+
+} // namespace
+
+void core::showTrayMessage(const QString& title, const QString& text)
+{
+    if (!m_engine || m_engine->rootObjects().isEmpty())
+        return;
+    QObject* root = m_engine->rootObjects().first();
+    QObject* tray = root ? root->findChild<QObject*>(QStringLiteral("trayIcon")) : nullptr;
+    if (!tray)
+        return;
+    // The tray icon's own method takes strings; a QML function takes values.
+    if (!QMetaObject::invokeMethod(tray, "showMessage", Qt::DirectConnection, Q_ARG(QString, title),
+                                   Q_ARG(QString, text)))
+        QMetaObject::invokeMethod(tray, "showMessage", Qt::DirectConnection, Q_ARG(QVariant, title),
+                                  Q_ARG(QVariant, text));
+}
+
+QString core::userProfileName(const QString& id) const
+{
+    for (int row = 0; row < m_allProfiles->count(); ++row) {
+        const auto* profile = qobject_cast<const profileItem*>(m_allProfiles->getRow(row));
+        if (profile && profile->id() == id)
+            return profile->name();
+    }
+    return QString();
+}
+
+QVariant core::readStoredValue(const QString& key, const QVariant& defaultValue) const
+{
+    if (isSecretKey(key)) {
+        qCWarning(lcCore) << "Refused to read a secret through the settings access:" << key;
+        return defaultValue;
+    }
+    return readSetting(key, defaultValue);
+}
+
+void core::storeValue(const QString& key, const QVariant& value)
+{
+    if (isSecretKey(key)) {
+        qCWarning(lcCore) << "Refused to store a secret through the settings access:" << key;
+        return;
+    }
+    storeSetting(key, value);
+}
+
+void core::raiseWindow(QQuickWindow* wnd)
+{
+    if (!wnd || wnd->windowStates().testFlag(Qt::WindowFullScreen))
+        return;
+    const Qt::WindowFlags flags = wnd->flags();
+    wnd->setFlags(flags | Qt::WindowStaysOnTopHint);
+    // show() alone leaves a minimised window minimised
+    if (wnd->windowStates().testFlag(Qt::WindowMinimized))
+        wnd->setWindowStates(wnd->windowStates() & ~Qt::WindowMinimized);
+    wnd->show();
+    wnd->raise();
+    wnd->requestActivate();
+    wnd->setFlags(flags);
+}
+
+bool core::checkTag(const QString& value) const
+{
+    for (int row = 0; row < m_profileSearchTags->count(); ++row) {
+        const auto* tag = qobject_cast<const fieldItem*>(m_profileSearchTags->getRow(row));
+        if (tag && tag->field().compare(value, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void core::filterSchedules(listModel* in, listModel* out, const QDateTime& startDate, const QDateTime& endDate)
+{
+    if (!in || !out || in == out)
+        return;
+    for (int row = 0; row < in->count(); ++row) {
+        const auto* entry = qobject_cast<const scheduleItem*>(in->getRow(row));
+        if (!entry)
+            continue;
+        // the row itself is tested against the window's start only
+        if (!(entry->endDate() < startDate))
+            out->appendRow(new scheduleItem(*entry, out));
+        std::unique_ptr<scheduleItem> current(entry->nextOccurrence());
+        int taken = 0;
+        while (current && current->startDate() < endDate) {
+            if (++taken > kMaxOccurrencesPerRow) {
+                qCWarning(lcCore) << "Schedule" << entry->id() << "has too many occurrences in the window; cut short";
+                break;
+            }
+            if (!(current->endDate() < startDate))
+                out->appendRow(new scheduleItem(*current, out));
+            current.reset(current->nextOccurrence());
+        }
+    }
+}
+
+void core::updateModel1(listModel* in, listModel* out, const QDateTime& startDate, const QDateTime& endDate)
+{
+    filterSchedules(in, out, startDate, endDate);
+}
+
+void core::updateModel2(listModel* in, listModel* out, const QDateTime& startDate, const QDateTime& endDate)
+{
+    if (!out || in == out)
+        return;
+    out->clear(true);
+    filterSchedules(in, out, startDate, endDate);
+}
+
+QString core::cutImage(const QString& fileName, int x, int y, int w, int h)
+{
+    // A file URL or a plain absolute path; nothing from the network or the
+    // resources.
+    const QUrl url(fileName, QUrl::TolerantMode);
+    QString source;
+    if (url.isLocalFile())
+        source = url.toLocalFile();
+    else if (url.scheme().isEmpty() && QDir::isAbsolutePath(fileName))
+        source = fileName;
+    if (source.isEmpty()) {
+        qCWarning(lcCore) << "cutImage: not a local picture:" << fileName;
+        return QString();
+    }
+    if (w <= 0 || h <= 0 || qint64(w) * h > kMaxCropPixels) {
+        qCWarning(lcCore) << "cutImage: refused rectangle" << x << y << w << h;
+        return QString();
+    }
+
+    const QFileInfo info(source);
+    const QString suffix = info.completeSuffix();
+    const QByteArray format = info.suffix().toLower().toLatin1();
+    if (info.baseName().isEmpty() || format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) {
+        qCWarning(lcCore) << "cutImage: no picture format to write for" << info.fileName();
+        return QString();
+    }
+
+    QImageReader reader(source);
+    QImage picture;
+    if (!reader.read(&picture)) {
+        qCWarning(lcCore) << "cutImage: cannot read" << source << reader.errorString();
+        return QString();
+    }
+    const QImage copy = picture.copy(x, y, w, h);
+    if (copy.isNull()) {
+        qCWarning(lcCore) << "cutImage: cannot copy the rectangle";
+        return QString();
+    }
+
+    // Only the file name of the picture is kept: the copy goes into the
+    // data directory, never beside the source.
+    QDir().mkpath(m_dataPath);
+    const QString target = m_dataPath + QStringLiteral("/copy_") + info.baseName() + QLatin1Char('.') + suffix;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || !copy.save(&file, format.constData()) || !file.commit()) {
+        qCWarning(lcCore) << "cutImage: cannot write" << target;
+        return QString();
+    }
+    return target;
+}
+
+void core::showToolTip(const QString& text, bool error)
+{
+    emit toolTip(text, error);
+}
+
+QString core::localPathFromUrl(const QString& url)
+{
+    // backslashes first: the URL parser would encode them
+    const QUrl parsed(QString(url).replace(QLatin1Char('\\'), QLatin1Char('/')), QUrl::TolerantMode);
+    const QString path = parsed.isLocalFile() ? parsed.toLocalFile() : parsed.toString();
+    return QDir::fromNativeSeparators(path);
 }

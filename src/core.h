@@ -1,7 +1,9 @@
 #pragma once
 
 #include "coreproperties.h"
+#include "listmodel.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
@@ -21,6 +23,7 @@ class plantronicsService;
 class callsTabView;
 class globalShortcut;
 class QQmlApplicationEngine;
+class QQuickWindow;
 
 // Value of core::colors: a profile colour of the service.
 struct colorRecord {
@@ -146,6 +149,38 @@ public:
     // defaultHotkey in place of the copy, select-all and paste keys, which the
     // system-wide hotkey must never take.
     Q_INVOKABLE QString fixHotkey(const QString& hotkey, const QString& defaultHotkey) const;
+
+    // A balloon of the tray icon ("trayIcon" of the QML root); nothing
+    // without one.
+    Q_INVOKABLE void showTrayMessage(const QString& title, const QString& text);
+    Q_INVOKABLE QString userProfileName(const QString& id) const;
+    // The settings store for QML. The two secrets (the proxy password and the
+    // protected refresh token) are neither read nor written this way.
+    Q_INVOKABLE QVariant readStoredValue(const QString& key, const QVariant& defaultValue = QVariant()) const;
+    Q_INVOKABLE void storeValue(const QString& key, const QVariant& value);
+    // Brings a minimised or hidden window to the front without leaving it on
+    // top; a full-screen window is left alone.
+    Q_INVOKABLE void raiseWindow(QQuickWindow* wnd);
+    Q_INVOKABLE bool checkTag(const QString& value) const;
+    // Appends to out a copy of every row of in that ends on or after
+    // startDate, then its later occurrences that start before endDate.
+    Q_INVOKABLE void filterSchedules(listModel* in, listModel* out, const QDateTime& startDate,
+                                     const QDateTime& endDate);
+    Q_INVOKABLE void updateModel1(listModel* in, listModel* out, const QDateTime& startDate, const QDateTime& endDate);
+    // As filterSchedules, into an emptied out.
+    Q_INVOKABLE void updateModel2(listModel* in, listModel* out, const QDateTime& startDate, const QDateTime& endDate);
+    // Crops the picture that fileName (a file URL or a local path) names and
+    // writes the copy, "copy_" + its file name, into the data directory.
+    // Returns the copy's local path, or "" when nothing was written.
+    Q_INVOKABLE QString cutImage(const QString& fileName, int x, int y, int w, int h);
+
+    void showToolTip(const QString& text, bool error);
+    // A file URL's local path, any other text in its full URL form; "/"
+    // separators either way.
+    static QString localPathFromUrl(const QString& url);
+    // Most occurrences filterSchedules takes from one row, so that a series
+    // without end in a far window cannot run away.
+    static constexpr int kMaxOccurrencesPerRow = 5000;
 
 public slots:
     void hotkeysInit();

@@ -1,7 +1,12 @@
-// Writes PNGs of the main window in each theme and of the widget gallery:
+// Writes PNGs of the main window in each theme, its menus, the sign-in window
+// (with its proxy page, and in Polish), the change-password and About
+// windows, and the widget gallery:
 //   ravu_screenshots <folder> <gallery.qml>
 // Runs inside a desktop session (scripts/screenshots starts a headless one).
 #include "core.h"
+#include "listmodel.h"
+#include "models/callmodeitem.h"
+#include "models/ciditem.h"
 #include "qmlsetup.h"
 
 #include <QApplication>
@@ -10,8 +15,10 @@
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQuickWindow>
 #include <QTextStream>
+#include <QTranslator>
 
 namespace {
 
@@ -47,6 +54,25 @@ bool save(QQuickWindow* window, const QString& path)
     return true;
 }
 
+QQuickWindow* findWindow(QObject* root, const char* name)
+{
+    return root ? root->findChild<QQuickWindow*>(QLatin1String(name)) : nullptr;
+}
+
+// Shows a secondary window of the shell, waits for it and saves it.
+bool shoot(QQuickWindow* window, const QString& path)
+{
+    if (!window) {
+        QTextStream(stderr) << "no window for " << path << "\n";
+        return false;
+    }
+    window->setPosition(60, 60);
+    window->show();
+    window->raise();
+    waitExposed(window);
+    return save(window, path);
+}
+
 bool setCoreProperty(const char* name, const QVariant& value)
 {
     if (core::instance()->metaObject()->indexOfProperty(name) < 0) {
@@ -71,9 +97,78 @@ int main(int argc, char** argv)
     qmlsetup::registerTypes();
     bool ok = true;
 
-    {
+    // The sign-in window as the program starts, in English and in Polish.
+    for (const QString& language : {QStringLiteral("English"), QStringLiteral("Polish")}) {
+        QTranslator translator;
+        const bool translated = language != QLatin1String("English");
+        if (translated) {
+            if (!translator.load(QStringLiteral(":/languages/languages/") + language + QStringLiteral(".qm"))) {
+                QTextStream(stderr) << "no catalogue for " << language << "\n";
+                ok = false;
+                continue;
+            }
+            app.installTranslator(&translator);
+        }
         QQmlApplicationEngine engine;
         qmlsetup::setContextProperties(&engine);
+        engine.load(QUrl(QStringLiteral("qrc:///ui/main.qml")));
+        QObject* root = engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().first();
+        QElapsedTimer clock;
+        clock.start();
+        while (root && !root->property("authorisationWindow").value<QObject*>() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        auto* signIn =
+            root ? qobject_cast<QQuickWindow*>(root->property("authorisationWindow").value<QObject*>()) : nullptr;
+        const QString suffix = translated ? QStringLiteral("-") + language.toLower() : QString();
+        ok = shoot(signIn, folder.filePath(QStringLiteral("signin%1.png").arg(suffix))) && ok;
+        if (signIn && !translated) {
+            signIn->setProperty("authFailed", true);
+            settle(1200);
+            ok = save(signIn, folder.filePath(QStringLiteral("signin-failed.png"))) && ok;
+            signIn->setProperty("authFailed", false);
+            QMetaObject::invokeMethod(signIn, "openConnectionSettings");
+            settle(700);
+            ok = save(signIn, folder.filePath(QStringLiteral("signin-proxy.png"))) && ok;
+            signIn->setProperty("connectionSettings", false);
+        }
+        if (signIn)
+            signIn->deleteLater();
+        if (translated)
+            app.removeTranslator(&translator);
+        settle(200);
+    }
+
+    {
+        // rows for the ACCOUNTS and NUMBERS menus, and the brand's links
+        listModel* modes = core::instance()->callModesModel();
+        const char* const accounts[][2] = {{"a1", "Softphone"}, {"a2", "Desk phone"}, {"a3", "Mobile"}};
+        for (int i = 0; i < 3; ++i) {
+            auto* mode = new callModeItem(QLatin1String(accounts[i][0]), QLatin1String(accounts[i][1]),
+                                          QLatin1String(accounts[i][1]), modes);
+            mode->setStatus(i == 1 ? 4 : i == 2 ? -1 : 1);
+            modes->appendRow(mode);
+        }
+        setCoreProperty("defaultAccountId", QStringLiteral("a1"));
+        listModel* cids = core::instance()->cidModel();
+        const char* const numbers[][2] = {{"0", "As profile"}, {"c1", "+48 22 123 45 67"}, {"c2", "Support line"}};
+        for (int i = 0; i < 3; ++i) {
+            auto* cid = new cidItem(cids);
+            cid->setIdentifier(QLatin1String(numbers[i][0]));
+            cid->setName(QLatin1String(numbers[i][1]));
+            cid->setRadioChecked(i == 1);
+            cids->appendRow(cid);
+        }
+        QQmlApplicationEngine engine;
+        qmlsetup::setContextProperties(&engine);
+        QTranslator brand;
+        if (brand.load(QStringLiteral(":/languages/languages/marovel/English.qm"))) {
+            engine.rootContext()->setContextProperty(QStringLiteral("ADMINISTRATION_URL"),
+                                                     brand.translate("BRANDING", "$ADMINISTRATION_URL"));
+            engine.rootContext()->setContextProperty(QStringLiteral("MANUALS_URL"),
+                                                     brand.translate("BRANDING", "$MANUALS_URL"));
+            engine.rootContext()->setContextProperty(QStringLiteral("SUPPORT_URL"),
+                                                     brand.translate("BRANDING", "$SUPPORT_URL"));
+        }
         engine.load(QUrl(QStringLiteral("qrc:///ui/main.qml")));
         auto* window =
             engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
@@ -81,9 +176,14 @@ int main(int argc, char** argv)
             QTextStream(stderr) << "main.qml did not load\n";
             return 1;
         }
+        settle(500);
+        if (auto* signIn = qobject_cast<QQuickWindow*>(window->property("authorisationWindow").value<QObject*>()))
+            signIn->hide();
         // the window shows only for a signed-in user whose content has arrived
         setCoreProperty("authorised", true);
         setCoreProperty("contentLoaded", true);
+        setCoreProperty("recordingNewEntries", 250);
+        setCoreProperty("historyNewEntries", 3);
         window->setPosition(40, 40);
         if (!waitExposed(window))
             QTextStream(stderr) << "the main window did not show\n";
@@ -94,6 +194,40 @@ int main(int argc, char** argv)
             ok = save(window, folder.filePath(QStringLiteral("main-%1.png").arg(QLatin1String(kThemes[theme])))) && ok;
         }
         setCoreProperty("currentThemeIndex", 0);
+        settle(5500); // the tip bar fades, the menu bar shows again
+
+        // each menu open, as a click on its label leaves it
+        QObject* menuBar = window->findChild<QObject*>(QStringLiteral("mainMenuBar"));
+        const char* const menus[] = {"options", "view", "accounts", "numbers", "help"};
+        for (int index = 0; index < 5 && menuBar; ++index) {
+            menuBar->setProperty("currentMenu", index);
+            menuBar->setProperty("expanded", true);
+            settle(500);
+            ok = save(window, folder.filePath(QStringLiteral("menu-%1.png").arg(QLatin1String(menus[index])))) && ok;
+        }
+        if (menuBar)
+            menuBar->setProperty("expanded", false);
+
+        // the connection lost: the reconnect bar over the menus
+        window->setProperty("connected", false);
+        settle(500);
+        ok = save(window, folder.filePath(QStringLiteral("main-reconnect.png"))) && ok;
+        window->setProperty("connected", true);
+
+        ok =
+            shoot(findWindow(window, "changePasswordWindow"), folder.filePath(QStringLiteral("change-password.png"))) &&
+            ok;
+        ok = shoot(findWindow(window, "aboutWindow"), folder.filePath(QStringLiteral("about.png"))) && ok;
+        if (QObject* box = findWindow(window, "messageBoxWindow")) {
+            box->setProperty("header", QStringLiteral("Recordings cleaning"));
+            box->setProperty("content", QStringLiteral("Are you sure that you want to remove all recordings?"));
+            box->setProperty("key", 11);
+            ok = shoot(qobject_cast<QQuickWindow*>(box), folder.filePath(QStringLiteral("message.png"))) && ok;
+        }
+        setCoreProperty("recordingNewEntries", 0);
+        setCoreProperty("historyNewEntries", 0);
+        modes->clear(true);
+        cids->clear(true);
         setCoreProperty("contentLoaded", false);
         setCoreProperty("authorised", false);
     }

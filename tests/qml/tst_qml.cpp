@@ -1,8 +1,11 @@
 // Runs the Qt Quick Tests of this folder against the real state holder, REST
-// client and the other objects the shell sees.
+// client and the other objects the shell sees, with the local service as the
+// REST client's peer.
 #include "qmlsetup.h"
+#include "testhooks.h"
 
 #include <QObject>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
@@ -13,8 +16,17 @@ public slots:
     {
         qmlsetup::prepareApplication();
         qmlsetup::registerTypes();
+        m_hooks.startService();
     }
-    void qmlEngineAvailable(QQmlEngine* engine) { qmlsetup::setContextProperties(engine); }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        qmlsetup::setContextProperties(engine);
+        m_hooks.setEngine(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("testHooks"), &m_hooks);
+    }
+
+private:
+    testHooks m_hooks;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(ravu_qml, Setup)

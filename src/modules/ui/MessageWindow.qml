@@ -1,9 +1,13 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import "../../components/ui"
 
-// Placeholder for the shared question window until its view lands; it already
-// carries the properties and signals the asking views use.
+// The one question window. The asking view sets key, userData1/2, the texts
+// and the buttons, shows it, and acts on okClicked() only when key is its own.
+// Key -1 is a plain message with only OK, which nobody acts on.
 Window {
+    id: messageWindow
+
     property int key: 0
     property var userData1
     property var userData2
@@ -13,12 +17,129 @@ Window {
     property string cancelButtonText: qsTr("Cancel")
     property bool okButtonVisible: true
     property bool cancelButtonVisible: true
-    property Item rootItem: contentItem
+    property alias rootItem: background
+    readonly property QtObject colours: window.currentStyle.messageBox
+    readonly property int gap: Math.round(8 * window.appFontScale)
 
     signal okClicked()
     signal cancelClicked()
 
     objectName: "messageBoxWindow"
+    title: header
     modality: Qt.ApplicationModal
+    flags: Qt.Dialog | Qt.WindowTitleHint | Qt.WindowCloseButtonHint
     visible: false
+    width: Math.round(328 * window.appScale)
+    height: body.y + body.height
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+    color: colours.backgroundColor1
+
+    Rectangle {
+        id: background
+        anchors.fill: parent
+        color: messageWindow.colours.backgroundColor1
+
+        Image {
+            objectName: "logo"
+            anchors.left: parent.left
+            anchors.leftMargin: Math.round(8 * window.appScale)
+            anchors.bottom: body.top
+            anchors.bottomMargin: Math.round(8 * window.appScale)
+            width: Math.round(window.currentStyle.general.logoWidth * window.appScale)
+            height: Math.round(window.currentStyle.general.logoHeight * window.appScale)
+            source: "qrc:///ui/" + BRANDING + "/logo.png"
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            mipmap: true
+        }
+
+        Rectangle {
+            id: body
+            objectName: "body"
+            y: Math.round(74 * window.appScale)
+            width: parent.width
+            height: buttons.y + buttons.height + messageWindow.gap
+            color: messageWindow.colours.backgroundColor2
+
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: messageWindow.colours.borderColor
+            }
+
+            Column {
+                id: texts
+                x: messageWindow.gap
+                y: messageWindow.gap
+                width: parent.width - 2 * messageWindow.gap
+                spacing: messageWindow.gap
+
+                Text {
+                    objectName: "header"
+                    width: parent.width
+                    text: messageWindow.header
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.family: fontBold.name
+                    font.bold: true
+                    font.pixelSize: Math.round(16 * window.appFontScale)
+                    font.letterSpacing: -1
+                    font.capitalization: Font.AllUppercase
+                    color: messageWindow.colours.headerTextColor
+                }
+                Text {
+                    objectName: "content"
+                    width: parent.width
+                    text: messageWindow.content
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.family: fontRegular.name
+                    font.pixelSize: Math.round(14 * window.appFontScale)
+                    color: messageWindow.colours.footerTextColor
+                }
+            }
+
+            // Equal halves, refusing on the left and confirming on the right,
+            // whether or not the other one is shown.
+            Item {
+                id: buttons
+                x: messageWindow.gap
+                y: texts.y + texts.height + Math.round(20 * window.appFontScale)
+                width: parent.width - 2 * messageWindow.gap
+                height: cancelButton.height
+
+                StandardButton {
+                    id: cancelButton
+                    objectName: "cancelButton"
+                    anchors.left: parent.left
+                    width: (parent.width - messageWindow.gap) / 2
+                    // key -1 is a plain message: OK alone
+                    visible: messageWindow.cancelButtonVisible && messageWindow.key !== -1
+                    text: messageWindow.cancelButtonText
+                    icon: "removeIcon2"
+                    onClicked: {
+                        messageWindow.hide();
+                        messageWindow.cancelClicked();
+                    }
+                }
+                StandardButton {
+                    id: okButton
+                    objectName: "okButton"
+                    anchors.right: parent.right
+                    width: (parent.width - messageWindow.gap) / 2
+                    visible: messageWindow.okButtonVisible
+                    theme: window.currentStyle.buttonStyle3
+                    text: messageWindow.okButtonText
+                    icon: "okIcon3"
+                    onClicked: {
+                        messageWindow.hide();
+                        messageWindow.okClicked();
+                    }
+                }
+            }
+        }
+    }
 }

@@ -1,0 +1,414 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="sv_SE" sourcelanguage="en">
+<context>
+    <name>AboutWindow</name>
+    <message>
+        <source>About</source>
+        <translation>Om</translation>
+    </message>
+    <message>
+        <source>ABOUT</source>
+        <translation>OM</translation>
+    </message>
+    <message>
+        <source>Welcome to Talvora. To find out more visit our &lt;a href=&apos;#&apos;&gt;website&lt;/a&gt;.</source>
+        <translation>Välkommen till Talvora. Besök vår &lt;a href=&apos;#&apos;&gt;webbplats&lt;/a&gt; om du vill veta mer.</translation>
+    </message>
+    <message>
+        <source>Licence details</source>
+        <translation>Licensinformation</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+</context>
+<context>
+    <name>AuthorisationWindow</name>
+    <message>
+        <source>LANGUAGE CHANGE</source>
+        <translation>BYTE AV SPRÅK</translation>
+    </message>
+    <message>
+        <source>This action will take effect after program restart. Would you like to do that now?</source>
+        <translation>Ändringen börjar gälla när programmet startas om. Vill du starta om det nu?</translation>
+    </message>
+    <message>
+        <source>HOST</source>
+        <translation>VÄRD</translation>
+    </message>
+    <message>
+        <source>PORT</source>
+        <translation>PORT</translation>
+    </message>
+    <message>
+        <source>Testing...</source>
+        <translation>Testar...</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Testa</translation>
+    </message>
+    <message>
+        <source>LOGIN</source>
+        <translation>ANVÄNDARNAMN</translation>
+    </message>
+    <message>
+        <source>Optional...</source>
+        <translation>Valfritt...</translation>
+    </message>
+    <message>
+        <source>PASSWORD</source>
+        <translation>LÖSENORD</translation>
+    </message>
+    <message>
+        <source>System settings</source>
+        <translation>Systeminställningar</translation>
+    </message>
+    <message>
+        <source>WRONG USERNAME OR PASSWORD</source>
+        <translation>FEL ANVÄNDARNAMN ELLER LÖSENORD</translation>
+    </message>
+    <message>
+        <source>Save encrypted password</source>
+        <translation>Spara krypterat lösenord</translation>
+    </message>
+    <message>
+        <source>Login automatically</source>
+        <translation>Logga in automatiskt</translation>
+    </message>
+    <message>
+        <source>Proxy settings</source>
+        <translation>Proxyinställningar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Spara</translation>
+    </message>
+    <message>
+        <source>Log in</source>
+        <translation>Logga in</translation>
+    </message>
+</context>
+<context>
+    <name>BRANDING</name>
+    <message>
+        <source>$ADMINISTRATION_URL</source>
+        <translation>https://localhost:8443/admin</translation>
+    </message>
+    <message>
+        <source>$MANUALS_URL</source>
+        <translation>https://localhost:8443/manuals</translation>
+    </message>
+    <message>
+        <source>$SUPPORT_URL</source>
+        <translation>https://localhost:8443/support</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordWindow</name>
+    <message>
+        <source>Change password</source>
+        <translation>Byt lösenord</translation>
+    </message>
+    <message>
+        <source>Password is to simple. Don&apos;t use only digits, minium 6 characters</source>
+        <translation>Lösenordet är för enkelt. Använd inte bara siffror och minst 6 tecken.</translation>
+    </message>
+    <message>
+        <source>PASSWORD</source>
+        <translation>LÖSENORD</translation>
+    </message>
+    <message>
+        <source>RETYPE PASSWORD</source>
+        <translation>UPPREPA LÖSENORDET</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Spara</translation>
+    </message>
+</context>
+<context>
+    <name>FileIO</name>
+    <message>
+        <source>Unable to open the file</source>
+        <translation>Det gick inte att öppna filen</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenuAccounts</name>
+    <message>
+        <source>Call with</source>
+        <translation>Ring med</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenuBar</name>
+    <message>
+        <source>OPTIONS</source>
+        <translation>ALTERNATIV</translation>
+    </message>
+    <message>
+        <source>VIEW</source>
+        <translation>VISA</translation>
+    </message>
+    <message>
+        <source>ACCOUNTS</source>
+        <translation>KONTON</translation>
+    </message>
+    <message>
+        <source>NUMBERS</source>
+        <translation>NUMMER</translation>
+    </message>
+    <message>
+        <source>HELP</source>
+        <translation>HJÄLP</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenuHelp</name>
+    <message>
+        <source>Administration</source>
+        <translation>Administration</translation>
+    </message>
+    <message>
+        <source>Manuals</source>
+        <translation>Handböcker</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Support</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Om</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenuNumbers</name>
+    <message>
+        <source>Outgoing number</source>
+        <translation>Utgående nummer</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenuOptions</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Inställningar</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Logga ut</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Anslut</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Avsluta</translation>
+    </message>
+    <message>
+        <source>Closing application...</source>
+        <translation>Programmet avslutas...</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenuView</name>
+    <message>
+        <source>Sort contact list by</source>
+        <translation>Sortera kontakter efter</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>Förnamn</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Efternamn</translation>
+    </message>
+    <message>
+        <source>Group contacts</source>
+        <translation>Gruppera kontakter</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nej</translation>
+    </message>
+    <message>
+        <source>Display contacts in</source>
+        <translation>Visa kontakter i</translation>
+    </message>
+    <message>
+        <source>Slim mode</source>
+        <translation>Kompakt läge</translation>
+    </message>
+    <message>
+        <source>Standard mode</source>
+        <translation>Standardläge</translation>
+    </message>
+    <message>
+        <source>Window options</source>
+        <translation>Fönsteralternativ</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Helskärm</translation>
+    </message>
+</context>
+<context>
+    <name>MessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+</context>
+<context>
+    <name>ReconnectBar</name>
+    <message>
+        <source>Connection to server lost - &lt;u&gt;connect&lt;/u&gt;</source>
+        <translation>Anslutningen till servern bröts - &lt;u&gt;anslut&lt;/u&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TopMenuBar</name>
+    <message>
+        <source>Toggle chat</source>
+        <translation>Visa eller dölj chatten</translation>
+    </message>
+    <message>
+        <source>Toggle recordings</source>
+        <translation>Visa eller dölj inspelningar</translation>
+    </message>
+    <message>
+        <source>Toggle voicemails</source>
+        <translation>Visa eller dölj röstmeddelanden</translation>
+    </message>
+    <message>
+        <source>Toggle call history</source>
+        <translation>Visa eller dölj samtalshistoriken</translation>
+    </message>
+    <message>
+        <source>Toggle scheduler</source>
+        <translation>Visa eller dölj kalendern</translation>
+    </message>
+    <message>
+        <source>Toggle contact grid</source>
+        <translation>Visa eller dölj kontaktrutnätet</translation>
+    </message>
+</context>
+<context>
+    <name>accessManager</name>
+    <message>
+        <source>You&apos;re not allowed to do that!</source>
+        <translation>Du har inte behörighet att göra det!</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t reach the service in time; the message was not sent.</source>
+        <translation>Tjänsten kunde inte nås i tid; meddelandet skickades inte.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t reach the service in time; the call action was not repeated.</source>
+        <translation>Tjänsten kunde inte nås i tid; samtalsåtgärden upprepades inte.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t reach the service; the password was not changed.</source>
+        <translation>Tjänsten kunde inte nås; lösenordet ändrades inte.</translation>
+    </message>
+    <message>
+        <source>The service refused the password.</source>
+        <translation>Tjänsten godtog inte lösenordet.</translation>
+    </message>
+    <message>
+        <source>The password was not changed; please try again.</source>
+        <translation>Lösenordet ändrades inte; försök igen.</translation>
+    </message>
+</context>
+<context>
+    <name>authorisation</name>
+    <message>
+        <source>Couldn&apos;t reach the server. Check your network connection.</source>
+        <translation>Servern kunde inte nås. Kontrollera nätverksanslutningen.</translation>
+    </message>
+</context>
+<context>
+    <name>core</name>
+    <message>
+        <source>Dark</source>
+        <translation>Mörkt</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Ljust</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>Rosa</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Lost connecton with the server</source>
+        <translation>Anslutningen till servern bröts</translation>
+    </message>
+    <message>
+        <source>Lost connection</source>
+        <translation>Anslutningen bröts</translation>
+    </message>
+    <message>
+        <source>Lost connection with the server, please reconnect.</source>
+        <translation>Anslutningen till servern bröts, anslut igen.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öppna</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Avsluta</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Downloading update has been finished. Would you like to install now, or do that later?</source>
+        <translation>Uppdateringen har hämtats. Vill du installera den nu eller senare?</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Nu</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Senare</translation>
+    </message>
+    <message>
+        <source>Exit full screen</source>
+        <translation>Avsluta helskärm</translation>
+    </message>
+    <message>
+        <source>Call a number</source>
+        <translation>Ring ett nummer</translation>
+    </message>
+    <message>
+        <source>Type of OpenGL API used [system | angle | soft]</source>
+        <translation>Typ av OpenGL-gränssnitt som används [system | angle | soft]</translation>
+    </message>
+</context>
+</TS>

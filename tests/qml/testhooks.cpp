@@ -1,0 +1,183 @@
+#include "testhooks.h"
+
+#include "accessmanager.h"
+#include "core.h"
+#include "deployment.h"
+#include "localservice.h"
+#include "models/callmodeitem.h"
+#include "models/ciditem.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkProxy>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+testHooks::testHooks(QObject* parent) : QObject(parent) {}
+
+testHooks::~testHooks()
+{
+    if (m_service)
+        m_service->stop();
+    if (!m_stateDir.isEmpty())
+        QDir(m_stateDir).removeRecursively();
+}
+
+bool testHooks::startService()
+{
+    m_stateDir =
+        QDir::tempPath() + QStringLiteral("/ravu-qml-service-") + QString::number(QCoreApplication::applicationPid());
+    ravuservice::Settings settings;
+    settings.stateDir = m_stateDir;
+    settings.demoPassword = QStringLiteral("demo-pass");
+    m_service = std::make_unique<ravuservice::LocalService>(settings);
+    QString error;
+    if (!m_service->start(&error)) {
+        qWarning() << "the local service did not start:" << error;
+        m_service.reset();
+        return false;
+    }
+    qputenv("RAVU_DEPLOYMENT", m_service->deploymentFile().toLocal8Bit());
+    if (deployment::instance().apiBaseUrl() != QUrl(m_service->baseUrl())) {
+        qWarning() << "the deployment was read before the service wrote it";
+        return false;
+    }
+    return true;
+}
+
+void testHooks::addCallMode(const QString& identifier, const QString& label, int status)
+{
+    auto* item = new callModeItem(identifier, label, label, core::instance()->callModesModel());
+    item->setStatus(status);
+    core::instance()->callModesModel()->appendRow(item);
+}
+
+void testHooks::addCid(const QString& identifier, const QString& name, bool radioChecked)
+{
+    auto* item = new cidItem(core::instance()->cidModel());
+    item->setIdentifier(identifier);
+    item->setName(name);
+    item->setRadioChecked(radioChecked);
+    core::instance()->cidModel()->appendRow(item);
+}
+
+void testHooks::clearRows()
+{
+    core::instance()->callModesModel()->clear(true);
+    core::instance()->cidModel()->clear(true);
+}
+
+void testHooks::setBrandLinks(const QString& administration, const QString& manuals, const QString& support)
+{
+    if (!m_engine)
+        return;
+    QQmlContext* context = m_engine->rootContext();
+    context->setContextProperty(QStringLiteral("ADMINISTRATION_URL"), administration);
+    context->setContextProperty(QStringLiteral("MANUALS_URL"), manuals);
+    context->setContextProperty(QStringLiteral("SUPPORT_URL"), support);
+}
+
+int testHooks::listeningPort()
+{
+    if (!m_listening.isListening())
+        m_listening.listen(QHostAddress::LocalHost, 0);
+    return m_listening.serverPort();
+}
+
+int testHooks::closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+QString testHooks::restProxy() const
+{
+    const QNetworkProxy proxy = accessManager::instance()->proxy();
+    if (proxy.type() == QNetworkProxy::DefaultProxy)
+        return QStringLiteral("default");
+    return proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port());
+}
+
+bool testHooks::signIn()
+{
+    if (!m_service)
+        return false;
+    accessManager* network = accessManager::instance();
+    QSignalSpy finished(network, &accessManager::authorisationFinished);
+    network->authorisationRequest(m_service->demoLogin(), m_service->demoPassword());
+    if (!finished.wait(5000))
+        return false;
+    const QJsonObject object = QJsonDocument::fromJson(finished.first().first().toByteArray()).object();
+    network->setAccessToken(object.value(QStringLiteral("access_token")).toString().toUtf8());
+    network->setRefreshToken(object.value(QStringLiteral("refresh_token")).toString().toUtf8());
+    network->setAuthWaiting(false);
+    if (network->accessToken().isEmpty())
+        return false;
+    QSignalSpy profile(network, &accessManager::profileFinished);
+    network->profileRequest();
+    if (!profile.wait(5000))
+        return false;
+    const QString id =
+        QJsonDocument::fromJson(profile.first().first().toByteArray()).object().value(QStringLiteral("id")).toString();
+    core::instance()->setOwnUserId(id);
+    return !id.isEmpty();
+}
+
+QVariantList testHooks::requestPaths(const QString& method) const
+{
+    QVariantList paths;
+    if (!m_service)
+        return paths;
+    const QList<ravuservice::RecordedRequest> requests = m_service->requests();
+    for (const ravuservice::RecordedRequest& request : requests) {
+        if (request.method == method)
+            paths.append(request.path);
+    }
+    return paths;
+}
+
+void testHooks::clearRequests()
+{
+    if (m_service)
+        m_service->clearRequests();
+}
+
+void testHooks::failNext(int status, int times)
+{
+    if (!m_service)
+        return;
+    ravuservice::Fault fault;
+    fault.status = status;
+    fault.times = times;
+    m_service->setGlobalFault(fault);
+}
+
+void testHooks::failRoute(const QString& method, const QString& pattern, int status)
+{
+    if (!m_service)
+        return;
+    ravuservice::Fault fault;
+    fault.status = status;
+    m_service->setFault(method, pattern, fault);
+}
+
+void testHooks::nonJsonRoute(const QString& method, const QString& pattern)
+{
+    if (!m_service)
+        return;
+    ravuservice::Fault fault;
+    fault.action = ravuservice::Fault::Action::NonJsonBody;
+    m_service->setFault(method, pattern, fault);
+}
+
+void testHooks::clearFaults()
+{
+    if (m_service)
+        m_service->clearFaults();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// Objects that only the QML test program gives its tests: rows for the real
+// lists of the state holder, the brand links, a TCP port to test proxies
+// against, and the local service the REST client talks to.
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <QVariantList>
+
+#include <memory>
+
+class QQmlEngine;
+namespace ravuservice {
+class LocalService;
+}
+
+class testHooks : public QObject {
+    Q_OBJECT
+public:
+    explicit testHooks(QObject* parent = nullptr);
+    ~testHooks() override;
+
+    // Starts the local service and points the REST client at it; call before
+    // anything reads the deployment.
+    bool startService();
+    void setEngine(QQmlEngine* engine) { m_engine = engine; }
+
+    // Rows of global.callModes and global.cid, made of the real row types.
+    Q_INVOKABLE void addCallMode(const QString& identifier, const QString& label, int status);
+    Q_INVOKABLE void addCid(const QString& identifier, const QString& name, bool radioChecked);
+    Q_INVOKABLE void clearRows();
+
+    // The brand links the main window publishes.
+    Q_INVOKABLE void setBrandLinks(const QString& administration, const QString& manuals, const QString& support);
+
+    // A port that accepts connections, and one that refuses them.
+    Q_INVOKABLE int listeningPort();
+    Q_INVOKABLE int closedPort();
+    // The REST client's proxy: "default" for the application's, else "host:port".
+    Q_INVOKABLE QString restProxy() const;
+
+    // The local service: signs the demo user in (the state holder then knows
+    // the user's id), counts requests whose path
+    // matches a regular expression, and makes the next matching answers fail.
+    Q_INVOKABLE bool signIn();
+    Q_INVOKABLE QVariantList requestPaths(const QString& method) const;
+    Q_INVOKABLE void clearRequests();
+    Q_INVOKABLE void failNext(int status, int times);
+    Q_INVOKABLE void failRoute(const QString& method, const QString& pattern, int status);
+    Q_INVOKABLE void nonJsonRoute(const QString& method, const QString& pattern);
+    Q_INVOKABLE void clearFaults();
+
+private:
+    QQmlEngine* m_engine = nullptr;
+    QTcpServer m_listening;
+    std::unique_ptr<ravuservice::LocalService> m_service;
+    QString m_stateDir;
+};
