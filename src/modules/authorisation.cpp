@@ -52,8 +52,6 @@ void authorisation::setLauncher(launcher start)
 
 authorisation::authorisation(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(qmlRoot)
 {
-    if (m_root)
-        m_authorisationWindow = m_root->property("authorisationWindow").value<QObject*>();
     m_loggedInOnce = false;
     core* c = core::instance();
     accessManager* network = accessManager::instance();
@@ -64,12 +62,11 @@ authorisation::authorisation(QObject* qmlRoot, QObject* parent) : QObject(parent
     if (m_root && m_root->metaObject()->indexOfSignal("logout()") >= 0)
         connect(m_root, SIGNAL(logout()), this, SLOT(logoutClicked()));
     connect(&m_tokenTimer, &QTimer::timeout, this, &authorisation::timerTimeout);
-    if (m_authorisationWindow) {
-        if (m_authorisationWindow->metaObject()->indexOfSignal("loginClicked()") >= 0)
-            connect(m_authorisationWindow, SIGNAL(loginClicked()), this, SLOT(loginClicked()));
-        if (m_authorisationWindow->metaObject()->indexOfSignal("restartRequest()") >= 0)
-            connect(m_authorisationWindow, SIGNAL(restartRequest()), this, SLOT(restartRequest()));
-    }
+    // The sign-in window is made asynchronously and may come after this
+    // constructor: it is taken up whenever the root names it.
+    if (m_root && m_root->metaObject()->indexOfSignal("authorisationWindowChanged()") >= 0)
+        connect(m_root, SIGNAL(authorisationWindowChanged()), this, SLOT(authorisationWindowChanged()));
+    authorisationWindowChanged();
     connect(network, &accessManager::authorisationFinished, this,
             qOverload<const QByteArray&>(&authorisation::authorisationFinished));
     connect(network, &accessManager::authorisationFailed, this,
@@ -80,7 +77,9 @@ authorisation::authorisation(QObject* qmlRoot, QObject* parent) : QObject(parent
             qOverload<const QByteArray&, bool>(&authorisation::refreshTokenRenewFinished));
     connect(c, &core::authorisationError, this, &authorisation::authorisationError);
 
-    if (!readSetting(QStringLiteral("authorisation/loginAutomatically"), false).toBool())
+    // A window made later shows itself by the same setting; pressing it
+    // visible from here would undo its own rule for hiding after sign-in.
+    if (m_authorisationWindow && !readSetting(QStringLiteral("authorisation/loginAutomatically"), false).toBool())
         setWindowProperty("visible", true);
 }
 
@@ -137,6 +136,29 @@ void authorisation::setWindowProperty(const char* name, const QVariant& value)
 {
     if (m_authorisationWindow)
         m_authorisationWindow->setProperty(name, value);
+    else
+        m_pendingWindowProperties.insert(QString::fromLatin1(name), value);
+}
+
+void authorisation::authorisationWindowChanged()
+{
+    QObject* window = m_root ? m_root->property("authorisationWindow").value<QObject*>() : nullptr;
+    if (window == m_authorisationWindow)
+        return;
+    if (m_authorisationWindow)
+        disconnect(m_authorisationWindow, nullptr, this, nullptr);
+    m_authorisationWindow = window;
+    if (!window)
+        return;
+    if (window->metaObject()->indexOfSignal("loginClicked()") >= 0)
+        connect(window, SIGNAL(loginClicked()), this, SLOT(loginClicked()), Qt::UniqueConnection);
+    if (window->metaObject()->indexOfSignal("restartRequest()") >= 0)
+        connect(window, SIGNAL(restartRequest()), this, SLOT(restartRequest()), Qt::UniqueConnection);
+    // What was decided before the window existed reaches it now.
+    const QVariantMap pending = m_pendingWindowProperties;
+    m_pendingWindowProperties.clear();
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+        window->setProperty(it.key().toLatin1().constData(), it.value());
 }
 
 // Sign-in --------------------------------------------------------------------

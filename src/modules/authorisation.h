@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -43,12 +45,17 @@ public slots:
     void timerTimeout();
     void authorisationError();
 
+private slots:
+    void authorisationWindowChanged();
+
 private:
     void restoreSession();
     void storeRefreshToken(const QByteArray& token);
     void setWindowProperty(const char* name, const QVariant& value);
 
-    QObject* m_authorisationWindow = nullptr;
+    QPointer<QObject> m_authorisationWindow;
+    // Set while no sign-in window was known yet.
+    QVariantMap m_pendingWindowProperties;
     QObject* m_root = nullptr;
     QTimer m_tokenTimer;
     bool m_loggedInOnce = false;

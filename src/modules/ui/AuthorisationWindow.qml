@@ -5,7 +5,7 @@ import "../../ui/utility.js" as Utility
 
 // The sign-in window: login and password, or the card of a known login; the
 // proxy settings; the language. The sign-in controller reads and writes
-// knownLogin, avatarLocation, authFailed and visible, and connects
+// knownLogin, avatarLocation, authFailed, connectionFailed and visible, and connects
 // loginClicked() and restartRequest().
 Window {
     id: authWindow
@@ -14,6 +14,8 @@ Window {
     property bool knownLogin: false
     property string avatarLocation: ""
     property bool authFailed: false
+    // the last sign-in got no answer from the server
+    property bool connectionFailed: false
     property alias rootItem: background
     property var preloaderWindow: null
 
@@ -108,7 +110,6 @@ Window {
     color: colours.backgroundColor1
 
     Component.onCompleted: {
-        window.authorisationWindow = authWindow;
         var component = Qt.createComponent("qrc:///modules/ui/PreloaderWindow.qml");
         if (component.status === Component.Ready) {
             preloaderWindow = component.createObject(null);
@@ -118,6 +119,8 @@ Window {
             console.warn("preloader window:", component.errorString());
         }
         visible = !global.loginAutomaticallyChecked;
+        // last: the sign-in controller takes the window up from here
+        window.authorisationWindow = authWindow;
     }
     Component.onDestruction: {
         if (preloaderWindow)
@@ -468,6 +471,19 @@ Window {
                             field: passwordField
                         }
                     }
+                }
+
+                // Shown with the known login card too.
+                Text {
+                    objectName: "connectionFailedText"
+                    width: parent.width
+                    visible: authWindow.connectionFailed
+                    text: qsTr("Cannot reach the server")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.family: fontRegular.name
+                    font.pixelSize: Math.round(12 * window.appFontScale)
+                    color: window.currentStyle.general.textColor2
                 }
 
                 Column {

@@ -38,7 +38,7 @@ signals:
 // The QML main window as the native controllers see it.
 class fakeRoot : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QObject* authorisationWindow MEMBER window)
+    Q_PROPERTY(QObject* authorisationWindow MEMBER window NOTIFY authorisationWindowChanged)
     Q_PROPERTY(int unreadChatMessages MEMBER unreadChatMessages)
     Q_PROPERTY(bool visible MEMBER visible)
 public:
@@ -50,6 +50,7 @@ public:
 signals:
     void reconnect();
     void logout();
+    void authorisationWindowChanged();
 };
 
 // The local service in this process with its event channel, the client

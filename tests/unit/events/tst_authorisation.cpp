@@ -35,6 +35,7 @@ private slots:
     void automaticSignIn();
     void passwordSignInFails_data();
     void passwordSignInFails();
+    void windowMadeAfterController();
     void knownLoginSendsRefreshGrant();
     void timerRenewsToken();
     void signOut_data();
@@ -74,6 +75,7 @@ void tst_authorisation::init()
     m_root.signInWindow.authFailed = false;
     m_root.signInWindow.connectionFailed = false;
     m_root.signInWindow.visible = false;
+    m_root.window = &m_root.signInWindow;
     m_launched.clear();
     core* c = core::instance();
     c->setOwnUserId(QString());
@@ -282,6 +284,21 @@ void tst_authorisation::passwordSignInFails()
     QCOMPARE(m_root.signInWindow.knownLogin, !serviceUp);
     QCOMPARE(tips.count(), serviceUp ? 0 : 1);
     QCOMPARE(accessManager::instance()->pendingCount(), 0);
+}
+
+// The QML window is made asynchronously, after the controller: Log in must
+// still reach it, and what was set before reaches the window.
+void tst_authorisation::windowMadeAfterController()
+{
+    core* c = core::instance();
+    m_root.window = nullptr;
+    make();
+    c->setLogin(m_fixture.service->demoLogin());
+    c->setPassword(QStringLiteral("wrong"));
+    QVERIFY(m_root.setProperty("authorisationWindow", QVariant::fromValue<QObject*>(&m_root.signInWindow)));
+    emit m_root.signInWindow.loginClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(m_root.signInWindow.authFailed, 5000);
+    QCOMPARE(m_fixture.count("POST", "/oauth2/user-credentials"), 1);
 }
 
 void tst_authorisation::knownLoginSendsRefreshGrant()
