@@ -79,6 +79,10 @@
         <translation>Loguj automatycznie</translation>
     </message>
     <message>
+        <source>Cannot reach the server</source>
+        <translation>Brak połączenia z serwerem</translation>
+    </message>
+    <message>
         <source>Proxy settings</source>
         <translation>Ustawienia proxy</translation>
     </message>

@@ -79,6 +79,10 @@
         <translation>Logga in automatiskt</translation>
     </message>
     <message>
+        <source>Cannot reach the server</source>
+        <translation>Servern går inte att nå</translation>
+    </message>
+    <message>
         <source>Proxy settings</source>
         <translation>Proxyinställningar</translation>
     </message>

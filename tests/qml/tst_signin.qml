@@ -196,6 +196,21 @@ TestCase {
         global.ownProfileSurname = "";
     }
 
+    function test_unreachableServerIsSaid_data() {
+        return [ { tag: "credentials", known: false }, { tag: "known login", known: true } ];
+    }
+
+    function test_unreachableServerIsSaid(data) {
+        auth.knownLogin = data.known;
+        verify(!child("connectionFailedText").visible, "nothing said before an attempt");
+        auth.connectionFailed = true;
+        verify(child("connectionFailedText").visible);
+        verify(child("connectionFailedText").text !== "");
+        verify(!auth.authFailed, "not told as a wrong password");
+        auth.connectionFailed = false;
+        verify(!child("connectionFailedText").visible);
+    }
+
     function test_signInHidesAndErrorShowsWithoutKnownLogin() {
         auth.knownLogin = true;
         global.authorised = true;

@@ -137,9 +137,15 @@ type_into "$signin" 195 "$password"
 xdotool key --clearmodifiers Return
 wait_for 30 signin_gone || fail "the demo login did not sign in"
 
+# The content counts as loaded on the reply to the call list: a client that
+# never asks for it cannot show the main window yet, one that asked must.
 if ! wait_for 60 main_shown; then
-    echo "signed in, but the main window did not show (the user's content did not load): reconnect bar not checked"
-    exit 77
+    if ! grep -q 'GET /user/calls' "$work/out.txt"; then
+        echo "signed in, but the client never asked for the call list (GET /user/calls), so its content never" \
+             "counts as loaded and the main window cannot show: main window and reconnect bar not checked"
+        exit 77
+    fi
+    fail "signed in and asked for the call list, but the main window did not show"
 fi
 sleep 1
 bar_shown() { [ "$(red_pixels "$mainwin" 0 28)" -ge 2000 ]; }
