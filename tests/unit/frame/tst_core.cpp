@@ -3,6 +3,7 @@
 #include "headset/headsetapi.h"
 #include "listmodel.h"
 #include "localnetworkserver.h"
+#include "models/contactitem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,7 @@ private slots:
     void listModels();
     void fixedMembers();
     void quitAndClean();
+    void contactByIdKeepsUsersAndContactsApart();
     void contentLoadedHandsPendingNumberOnce();
     void contentLoadedWithoutPendingNumber();
     void invalidateSessionSignedIn();
@@ -136,6 +138,20 @@ void tst_core::fixedMembers()
     QVERIFY(c->administrationUrl.isEmpty());
     QVERIFY(c->allContacts().isEmpty());
     QCOMPARE(c->contactById("42_user"), nullptr);
+}
+
+void tst_core::contactByIdKeepsUsersAndContactsApart()
+{
+    core* c = core::instance();
+    contactItem contact(QStringLiteral("42_contact"));
+    contactItem user(QStringLiteral("42_user"));
+    contactItem second(QStringLiteral("42_user"));
+    c->allContacts() = {&contact, &user, &second};
+    QCOMPARE(c->contactById(QStringLiteral("42_user")), &user);
+    QCOMPARE(c->contactById(QStringLiteral("42_contact")), &contact);
+    QCOMPARE(c->contactById(QStringLiteral("42")), nullptr);
+    QCOMPARE(c->contactById(QStringLiteral("42_USER")), nullptr);
+    c->allContacts().clear();
 }
 
 void tst_core::quitAndClean()
