@@ -139,8 +139,7 @@ void accessManager::setAcceptLanguage(QNetworkRequest& request) const
 {
     core* c = core::instance();
     listModel* languages = c->languagesModel();
-    const QVariant index = c->property("currentLanguage");
-    auto* row = languages ? qobject_cast<dropdownItem*>(languages->getRow(index.toInt())) : nullptr;
+    auto* row = languages ? qobject_cast<dropdownItem*>(languages->getRow(c->currentLanguage())) : nullptr;
     if (!row)
         return;
     request.setRawHeader("Accept-Language", m_languageCodes.value(row->value()) + ",en;q=0.5");
@@ -388,7 +387,7 @@ void accessManager::dispatch(int kind, const QByteArray& body, QNetworkReply* re
     case 62: emit browseUserCallsFinished(body); break;
     case 68:
         logReply(body, status);
-        core::instance()->setProperty("lastSelectedAccountId", text("accountId"));
+        core::instance()->setLastSelectedAccountId(text("accountId"));
         break;
     case 69: emit cidListFinished(body); break;
     case 71: emit createCalendarFinished(body, reply->property("scheduleData")); break;

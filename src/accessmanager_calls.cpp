@@ -31,7 +31,7 @@ QByteArray dialBody(const QString& number)
 
 QString defaultAccountId()
 {
-    return core::instance()->property("defaultAccountId").toString();
+    return core::instance()->defaultAccountId();
 }
 
 // The call tabs the call module keeps, visible and hidden alike.

@@ -140,6 +140,6 @@ void accessManager::testPassword(const QString& password)
 
 void accessManager::changePasswordRequest(const QString& password)
 {
-    const QString path = QStringLiteral("/user/") + pathSegment(core::instance()->property("ownUserId").toString());
+    const QString path = QStringLiteral("/user/") + pathSegment(core::instance()->ownUserId());
     apiPatch(path, "password=" + percentEncode(password), 103);
 }

@@ -239,15 +239,7 @@ int qMain(int argc, char** argv)
     // 11. Event filter and QML types.
     auto* eventFilter = new filter(&app);
     app.installEventFilter(eventFilter);
-    qmlRegisterType<FileIO>("yod.components", 1, 0, "FileIO");
-    qmlRegisterType<YODWindow>("yod.components", 1, 0, "YODWindow");
-    qmlRegisterType<callsTabView>("yod.components", 1, 0, "CallsTabViewModel");
-    qmlRegisterType<roomsTabView>("yod.components", 1, 0, "RoomsTabViewModel");
-    qmlRegisterType<PJVideoOutput>("yod.components", 1, 0, "PJVideoOutput");
-    qmlRegisterType<clipboard>("yod.components", 1, 0, "Clipboard");
-    qmlRegisterUncreatableType<YODTypes>("yod.types", 1, 0, "YODTypes", QString());
-    qmlRegisterRevision<QWindow, 2>("yod.components", 1, 0);
-    qmlRegisterRevision<QQuickWindow, 2>("yod.components", 1, 0);
+    registerQmlTypes();
 
     // 12. Engine, style, network access.
     // The deployment is read once, here, before any manager may ask for it.

@@ -1,5 +1,15 @@
 #include "startup.h"
 
+#include "callstabview.h"
+#include "clipboard.h"
+#include "fileio.h"
+#include "pjvideooutput.h"
+#include "roomstabview.h"
+#include "yodtypes.h"
+#include "yodwindow.h"
+
+#include <QtQml>
+
 #include "functions.h"
 #include "logcategories.h"
 #include "logger.h"
@@ -105,6 +115,19 @@ double defaultScale(const QSize& screen, bool portrait)
     const double refWidth = portrait ? 1080.0 : 1920.0;
     const double refHeight = portrait ? 1920.0 : 1080.0;
     return qMin(screen.width() / refWidth, screen.height() / refHeight);
+}
+
+void registerQmlTypes()
+{
+    qmlRegisterType<FileIO>("yod.components", 1, 0, "FileIO");
+    qmlRegisterType<YODWindow>("yod.components", 1, 0, "YODWindow");
+    qmlRegisterType<callsTabView>("yod.components", 1, 0, "CallsTabViewModel");
+    qmlRegisterType<roomsTabView>("yod.components", 1, 0, "RoomsTabViewModel");
+    qmlRegisterType<PJVideoOutput>("yod.components", 1, 0, "PJVideoOutput");
+    qmlRegisterType<clipboard>("yod.components", 1, 0, "Clipboard");
+    qmlRegisterUncreatableType<YODTypes>("yod.types", 1, 0, "YODTypes", QString());
+    qmlRegisterRevision<QWindow, 2>("yod.components", 1, 0);
+    qmlRegisterRevision<QQuickWindow, 2>("yod.components", 1, 0);
 }
 
 void setupLogging(const QString& dataPath)

@@ -47,6 +47,9 @@ void applyOpenGlAttribute(const OpenGlChoice& choice);
 
 double defaultScale(const QSize& screen, bool portrait);
 
+// Registers the QML types of "yod.components" and "yod.types".
+void registerQmlTypes();
+
 // Sets up the logger: console and daily rolling yod.log in the data directory.
 void setupLogging(const QString& dataPath);
 

@@ -34,15 +34,7 @@ void prepareApplication()
 
 void registerTypes()
 {
-    qmlRegisterType<FileIO>("yod.components", 1, 0, "FileIO");
-    qmlRegisterType<YODWindow>("yod.components", 1, 0, "YODWindow");
-    qmlRegisterType<callsTabView>("yod.components", 1, 0, "CallsTabViewModel");
-    qmlRegisterType<roomsTabView>("yod.components", 1, 0, "RoomsTabViewModel");
-    qmlRegisterType<PJVideoOutput>("yod.components", 1, 0, "PJVideoOutput");
-    qmlRegisterType<clipboard>("yod.components", 1, 0, "Clipboard");
-    qmlRegisterUncreatableType<YODTypes>("yod.types", 1, 0, "YODTypes", QString());
-    qmlRegisterRevision<QWindow, 2>("yod.components", 1, 0);
-    qmlRegisterRevision<QQuickWindow, 2>("yod.components", 1, 0);
+    startup::registerQmlTypes();
 }
 
 void setContextProperties(QQmlEngine* engine)
