@@ -473,8 +473,8 @@ void accessManager::requestError(QNetworkReply::NetworkError error)
     if (kind == 64 || kind == 65) {
         // The hold did not take: the tab is no longer held by force.
         const QString tabId = reply->property("tabId").toString();
-        if (listModel* tabs = core::instance()->callsTabView())
-            if (auto* tab = qobject_cast<callTab*>(tabs->find(tabId)))
+        if (callsTabView* tabs = core::instance()->callsTabView())
+            if (callTab* tab = tabs->getTabById(tabId))
                 tab->setForcedHold(false);
     }
 

@@ -13,7 +13,6 @@
 #include "sip/sipproxy.h"
 
 #include <QDebug>
-#include <QMetaObject>
 
 namespace {
 
@@ -34,35 +33,16 @@ QString defaultAccountId()
     return core::instance()->defaultAccountId();
 }
 
-// The call tabs the call module keeps, visible and hidden alike.
-QList<callTab*> allTabs()
-{
-    QList<callTab*> tabs;
-    if (listModel* model = core::instance()->callsTabView())
-        for (listItem* row : model->rows())
-            if (auto* tab = qobject_cast<callTab*>(row))
-                tabs.append(tab);
-    return tabs;
-}
-
 callTab* tabByIdOrPjsipCallId(const QString& id)
 {
-    const QList<callTab*> tabs = allTabs();
-    for (callTab* tab : tabs)
-        if (tab->id() == id)
-            return tab;
-    for (callTab* tab : tabs)
-        if (!tab->pjsipCallId().isEmpty() && tab->pjsipCallId() == id)
-            return tab;
-    return nullptr;
+    callsTabView* tabs = core::instance()->callsTabView();
+    return tabs ? tabs->getTabByIdOrPjsipCallId(id) : nullptr;
 }
 
 callTab* tabByChannelId(const QString& channelId)
 {
-    for (callTab* tab : allTabs())
-        if (tab->localDevices() && tab->localDevices()->find(channelId))
-            return tab;
-    return nullptr;
+    callsTabView* tabs = core::instance()->callsTabView();
+    return tabs ? tabs->getTabByChannelId(channelId) : nullptr;
 }
 
 // The ringing device on the default account, else the first ringing one.
@@ -115,14 +95,13 @@ void accessManager::callRequest(const QString& accountId, const QString& number)
 
 void accessManager::callRequest(const QString& number)
 {
-    QObject* softphone = sipProxy::instance();
+    sipProxy* softphone = sipProxy::instance();
     const QString defaultAccount = defaultAccountId();
-    if (softphone->property("accountId").toString() != defaultAccount) {
+    if (softphone->accountId() != defaultAccount) {
         callRequest(defaultAccount, number);
         return;
     }
-    if (!QMetaObject::invokeMethod(softphone, "callRequest", Qt::DirectConnection, Q_ARG(QString, number)))
-        qCWarning(lcNetwork) << "The softphone cannot place calls; not dialled:" << number;
+    softphone->callRequest(number);
 }
 
 void accessManager::answerWithDefaultDevice(const QString& callTabId)
@@ -137,13 +116,10 @@ void accessManager::answerWithDefaultDevice(const QString& callTabId)
         answerCallRequest(channel);
         return;
     }
-    QObject* softphone = sipProxy::instance();
-    if (!softphone->property("available").toBool())
+    sipProxy* softphone = sipProxy::instance();
+    if (!softphone->available())
         return;
-    bool answered = false;
-    if (!QMetaObject::invokeMethod(softphone, "answerCall", Qt::DirectConnection, Q_RETURN_ARG(bool, answered),
-                                   Q_ARG(int, tab->pjsipCallId().toInt()), Q_ARG(uint, 200u)))
-        qCWarning(lcNetwork) << "The softphone cannot answer calls; call" << tab->pjsipCallId() << "left ringing";
+    softphone->answerCall(tab->pjsipCallId().toInt(), 200u);
 }
 
 void accessManager::answerCallRequest(const QString& channelId)

@@ -4,6 +4,7 @@
 #include "restfixture.h"
 
 #include "callstabview.h"
+#include "listmodel.h"
 #include "core.h"
 #include "democompany.h"
 #include "models/calltab.h"
@@ -110,7 +111,7 @@ void tst_restBuilders::init()
 {
     m_fixture.service->resetDemo();
     m_fixture.service->clearRequests();
-    m_tabs.clear(true);
+    m_tabs.visibleModel()->clear(true);
     m_finished = 0;
     m_replies.clear();
     QMutexLocker lock(&s_logMutex);
@@ -131,7 +132,7 @@ callTab* tst_restBuilders::addTab(const QString& id, const QString& pjsipCallId)
     auto* tab = new callTab;
     tab->setId(id);
     tab->setPjsipCallId(pjsipCallId);
-    m_tabs.appendRow(tab);
+    m_tabs.visibleModel()->appendRow(tab);
     return tab;
 }
 
@@ -390,7 +391,7 @@ void tst_restBuilders::callChooser()
     QFETCH(QString, softphoneAccount);
     QFETCH(QString, defaultAccount);
     QFETCH(QString, restPath);
-    sipProxy::instance()->setProperty("accountId", softphoneAccount);
+    sipProxy::instance()->setProvisioned(softphoneAccount, !softphoneAccount.isEmpty());
     core::instance()->setProperty("defaultAccountId", defaultAccount);
     accessManager* network = accessManager::instance();
     QSignalSpy called(network, &accessManager::callFinished);
@@ -439,7 +440,7 @@ void tst_restBuilders::answerChooser()
     QFETCH(QString, restPath);
     QFETCH(QString, line);
     core::instance()->setProperty("defaultAccountId", QStringLiteral("a-100-mobile"));
-    sipProxy::instance()->setProperty("available", softphoneAvailable);
+    sipProxy::instance()->setProvisioned(sipProxy::instance()->accountId(), softphoneAvailable);
     callTab* tab = addTab(QStringLiteral("call-9"), pjsipCallId);
     for (const QString& entry : qAsConst(ringing)) {
         const QStringList parts = entry.split(QLatin1Char(':'));
