@@ -84,10 +84,17 @@ void tst_mainWindow::firstLoadsAfterSignIn()
     QCOMPARE(m_controller->signInTimer().interval(), 1200);
     QVERIFY(m_controller->signInTimer().isSingleShot());
     m_fixture.service->clearRequests();
-    QTRY_VERIFY_WITH_TIMEOUT(sentRequests.size() == 5, 5000);
-    QCOMPARE(sentRequests, (QStringList{"0 POST /oauth2/user-credentials", "98 GET /icons/svg", "97 GET /color",
+    // The modules' own loads follow the replies; only the first five are the controller's.
+    QTRY_VERIFY_WITH_TIMEOUT(sentRequests.size() >= 5, 5000);
+    QCOMPARE(sentRequests.mid(0, 5), (QStringList{"0 POST /oauth2/user-credentials", "98 GET /icons/svg", "97 GET /color",
                                         "25 GET /user/accounts", "45 GET /company/queues"}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service->requests().size(), 4, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture.service->requests().size() >= 4, 5000);
+    // Both lists in, the own user is asked for once, and its reply starts the directory loads.
+    QTRY_VERIFY_WITH_TIMEOUT(sentRequests.contains(QStringLiteral("69 GET /user/cid")), 5000);
+    QCOMPARE(sentRequests.count(QStringLiteral("5 GET /user")), 1);
+    const int user = sentRequests.indexOf(QStringLiteral("5 GET /user"));
+    QCOMPARE(sentRequests.mid(user + 1, 4), (QStringList{"38 GET /user/profiles", "3 GET /user/contacts",
+                                                         "4 GET /company/users", "69 GET /user/cid"}));
 }
 
 void tst_mainWindow::reconnectReloads()
@@ -99,8 +106,8 @@ void tst_mainWindow::reconnectReloads()
     sentRequests.clear();
     m_root.unreadChatMessages = 4;
     emit m_root.reconnect();
-    QTRY_VERIFY_WITH_TIMEOUT(sentRequests.size() == 4, 5000);
-    QCOMPARE(sentRequests, (QStringList{"82 POST /oauth2/refresh-token", "5 GET /user", "25 GET /user/accounts",
+    QTRY_VERIFY_WITH_TIMEOUT(sentRequests.size() >= 4, 5000);
+    QCOMPARE(sentRequests.mid(0, 4), (QStringList{"82 POST /oauth2/refresh-token", "5 GET /user", "25 GET /user/accounts",
                                         "45 GET /company/queues"}));
     QCOMPARE(m_root.unreadChatMessages, 0);
     QCOMPARE(accessManager::instance()->accessToken(), m_fixture.service->latestAccessToken());
