@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QUrl>
 
 namespace {
 
@@ -437,10 +438,14 @@ void profile::patchAvatarFinished(const QString& avatarId, bool active)
 void profile::avatarUploadRequest(const QString& fileName)
 {
     QString path = fileName;
-    if (core::instance()->dataPath().startsWith(QLatin1Char('/')))
+    if (fileName.startsWith(QLatin1String("file:"))) {
+        // File dialogs give encoded URLs: "my%20picture.png" is "my picture.png".
+        path = QUrl(fileName).toLocalFile();
+    } else if (core::instance()->dataPath().startsWith(QLatin1Char('/'))) {
         path.remove(QStringLiteral("file://"));
-    else
+    } else {
         path.remove(QStringLiteral("file:///"));
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << "file can't be opened:" << file.errorString();
@@ -538,7 +543,8 @@ void profile::websocketUserUpdateFinished(const QJsonObject& object)
     if (object.contains(QLatin1String("note_text"))) {
         const QString note = text(object, "note_text");
         c->setOwnProfileTextNote(note);
-        if (c->selectedUserId() == id)
+        // A contact may carry the same service id as the own user.
+        if (c->selectedUserId() == id && c->selectedContactGroupType() == YODTypes::UsersGroup)
             c->setProfileTextNote(note);
     }
 }

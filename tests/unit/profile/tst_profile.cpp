@@ -126,6 +126,8 @@ private slots:
     void avatarRemoved();
     void userUpdateEvent_data();
     void userUpdateEvent();
+    void userUpdateNote_data();
+    void userUpdateNote();
     void fieldEvents_data();
     void fieldEvents();
     void detailsViewSignals();
@@ -187,6 +189,8 @@ void tst_profile::init()
 
 void tst_profile::cleanup()
 {
+    // Every request of the test is answered before the next one starts.
+    QTRY_VERIFY_WITH_TIMEOUT(accessManager::instance()->findChildren<QNetworkReply*>().isEmpty(), 10000);
     m_profile->clean();
     m_profile.reset();
     core* c = core::instance();
@@ -686,14 +690,15 @@ void tst_profile::avatarUploadEndToEnd()
     c->setOwnUserId(ownId);
     c->setProfileAvatarId(QString());
     QTemporaryDir dir;
-    QFile picture(dir.filePath(QStringLiteral("me.png")));
+    QFile picture(dir.filePath(QStringLiteral("me too.png")));
     QVERIFY(picture.open(QIODevice::WriteOnly));
     picture.write("\x89PNG picture");
     picture.close();
     m_fixture.service->clearRequests();
 
-    // From the page: upload, then the service's id is made the active avatar.
-    m_profile->avatarUploadRequest(fileUrlOf(picture.fileName()));
+    // From the page, as its file dialog names it: upload, then the
+    // service's id is made the active avatar.
+    m_profile->avatarUploadRequest(QUrl::fromLocalFile(picture.fileName()).toString(QUrl::FullyEncoded));
     QTRY_VERIFY_WITH_TIMEOUT(!c->profileAvatarId().isEmpty(), 10000);
     const QString newId = m_profile->currentAvatarId();
     QVERIFY(!newId.isEmpty());
@@ -706,7 +711,8 @@ void tst_profile::avatarUploadEndToEnd()
     QCOMPARE(uploads.size(), 1);
     QCOMPARE(uploads.first().parts.size(), 1);
     QCOMPARE(uploads.first().parts.first().name, QStringLiteral("avatar"));
-    QCOMPARE(uploads.first().parts.first().fileName, QStringLiteral("me.png"));
+    // The REST client encodes the name inside its header.
+    QCOMPARE(uploads.first().parts.first().fileName, QString::fromLatin1(percentEncode(QStringLiteral("me too.png"))));
     QCOMPARE(uploads.first().parts.first().content, QByteArray("\x89PNG picture"));
     const QList<ravuservice::RecordedRequest> patches =
         m_fixture.service->requests(QStringLiteral("PATCH"), QStringLiteral("/user/avatar/") + newId);
@@ -732,7 +738,6 @@ void tst_profile::avatarUploadLimits()
 {
     QFETCH(qint64, size);
     QFETCH(bool, sent);
-    failEveryRequest();
     QTemporaryDir dir;
     QFile picture(dir.filePath(QStringLiteral("big.png")));
     QVERIFY(picture.open(QIODevice::WriteOnly));
@@ -742,6 +747,14 @@ void tst_profile::avatarUploadLimits()
         QTest::ignoreMessage(QtDebugMsg, "Too large image, max is 15MBytes");
     m_profile->avatarUploadRequest(fileUrlOf(picture.fileName()));
     QCOMPARE(sentRequests, sent ? QStringList{"6 POST /user/avatar"} : QStringList());
+    // The whole file is in the body; the slow transfer itself is not waited for.
+    const QList<QNetworkReply*> replies = accessManager::instance()->findChildren<QNetworkReply*>();
+    QCOMPARE(replies.size(), sent ? 1 : 0);
+    for (QNetworkReply* reply : replies) {
+        QVERIFY(reply->property("data").toByteArray().size() > size);
+        reply->setProperty("cancelled", true);
+        reply->abort();
+    }
 }
 
 void tst_profile::avatarUploadReplyWithoutAvatar()
@@ -863,6 +876,39 @@ void tst_profile::userUpdateEvent()
     QCOMPARE(sentRequests, requests);
 }
 
+void tst_profile::userUpdateNote_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QJsonObject>("event");
+    QTest::addColumn<QString>("ownNote");
+    QTest::addColumn<QString>("shownNote");
+    QTest::newRow("own profile shown") << int(YODTypes::UsersGroup) << QJsonObject{{"id", "u77"}, {"note_text", "new"}}
+                                       << "new" << "new";
+    QTest::newRow("contact with the same id shown")
+        << int(YODTypes::ContactsGroup) << QJsonObject{{"id", "u77"}, {"note_text", "new"}} << "new" << "shown";
+    QTest::newRow("no note in the event") << int(YODTypes::UsersGroup) << QJsonObject{{"id", "u77"}} << "own"
+                                          << "shown";
+    QTest::newRow("another user's note") << int(YODTypes::UsersGroup)
+                                         << QJsonObject{{"id", "u78"}, {"note_text", "new"}} << "own" << "shown";
+}
+
+void tst_profile::userUpdateNote()
+{
+    QFETCH(int, group);
+    QFETCH(QJsonObject, event);
+    QFETCH(QString, ownNote);
+    QFETCH(QString, shownNote);
+    core* c = core::instance();
+    c->setOwnUserId(QStringLiteral("u77"));
+    c->setSelectedUserId(QStringLiteral("u77"));
+    c->setSelectedContactGroupType(YODTypes::ContactGroupType(group));
+    c->setOwnProfileTextNote(QStringLiteral("own"));
+    c->setProfileTextNote(QStringLiteral("shown"));
+    m_profile->websocketUserUpdateFinished(event);
+    QCOMPARE(c->ownProfileTextNote(), ownNote);
+    QCOMPARE(c->profileTextNote(), shownNote);
+}
+
 void tst_profile::fieldEvents_data()
 {
     QTest::addColumn<int>("group");
@@ -949,7 +995,6 @@ void tst_profile::fieldEvents()
 
 void tst_profile::detailsViewSignals()
 {
-    failEveryRequest();
     core* c = core::instance();
     // Nothing is connected before the page reports ready.
     emit m_details->createField(QStringLiteral("f1"), QStringLiteral("a@b"), QStringLiteral("email"));
