@@ -653,7 +653,7 @@ namespace {
 QList<listModel*> fieldModels()
 {
     const core* c = core::instance();
-    return {c->profileEmailsModel(),       c->profileWorkNumbersModel(), c->profileNumbersModel(),
+    return {c->profileEmailsModel(),        c->profileWorkNumbersModel(), c->profileNumbersModel(),
             c->profileMobileNumbersModel(), c->profileHomeNumbersModel(), c->profileSearchTagsModel(),
             c->profileCustomFieldsModel()};
 }

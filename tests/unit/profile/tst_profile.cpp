@@ -45,8 +45,8 @@ QByteArray json(const QJsonValue& value)
 
 QString serviceAvatarUrl(const QString& userId, const QString& avatarId)
 {
-    return deployment::instance().apiBaseUrl().toString() + QStringLiteral("/user/%1/avatar/%2/image")
-                                                                .arg(pathSegment(userId), pathSegment(avatarId));
+    return deployment::instance().apiBaseUrl().toString() +
+           QStringLiteral("/user/%1/avatar/%2/image").arg(pathSegment(userId), pathSegment(avatarId));
 }
 
 QStringList idsOf(const listModel* model)
@@ -197,8 +197,8 @@ void tst_profile::cleanup()
     c->cidModel()->clear(true);
     c->profileAvatarsModel()->clear(true);
     for (listModel* model : {c->profileEmailsModel(), c->profileWorkNumbersModel(), c->profileNumbersModel(),
-                             c->profileMobileNumbersModel(), c->profileHomeNumbersModel(),
-                             c->profileSearchTagsModel(), c->profileCustomFieldsModel()})
+                             c->profileMobileNumbersModel(), c->profileHomeNumbersModel(), c->profileSearchTagsModel(),
+                             c->profileCustomFieldsModel()})
         model->clear(true);
     m_passwordWindow->visible = false;
     m_fixture.service->clearFaults();
@@ -312,9 +312,9 @@ void tst_profile::iconsAndColours()
     QVERIFY(cached.open(QIODevice::WriteOnly));
     cached.write("<svg/>");
     cached.close();
-    c->icons().insert(QStringLiteral("tknown"), iconRecord{QStringLiteral("tknown"), QStringLiteral("old.svg"),
-                                                           QStringLiteral("Old"), QStringLiteral("svg"),
-                                                           QStringLiteral("/old")});
+    c->icons().insert(QStringLiteral("tknown"),
+                      iconRecord{QStringLiteral("tknown"), QStringLiteral("old.svg"), QStringLiteral("Old"),
+                                 QStringLiteral("svg"), QStringLiteral("/old")});
     const QJsonArray icons{
         QJsonObject{{"id", "tcached"}, {"name", "Cached"}, {"filename", "c.svg"}, {"type", "svg"}, {"url", "/c"}},
         QJsonObject{{"id", "tfresh"}, {"name", "Fresh"}, {"filename", "f.svg"}, {"type", "svg"}, {"url", "/f"}},
@@ -338,8 +338,8 @@ void tst_profile::iconsAndColours()
     QCOMPARE(sentRequests, QStringList());
 
     c->colors().insert(QStringLiteral("tc1"), colorRecord{QStringLiteral("tc1"), QStringLiteral("#000000")});
-    m_profile->browseColorsFinished(json(QJsonArray{QJsonObject{{"id", "tc1"}, {"hex", "#111111"}},
-                                                    QJsonObject{{"id", "tc2"}, {"hex", "#222222"}}}));
+    m_profile->browseColorsFinished(json(
+        QJsonArray{QJsonObject{{"id", "tc1"}, {"hex", "#111111"}}, QJsonObject{{"id", "tc2"}, {"hex", "#222222"}}}));
     QCOMPARE(c->colors().value(QStringLiteral("tc1")).color, QStringLiteral("#000000"));
     QCOMPARE(c->colors().value(QStringLiteral("tc2")).color, QStringLiteral("#222222"));
     // Both lists are in: the own user follows.
@@ -375,10 +375,18 @@ void tst_profile::ownUserReply_data()
     QTest::addColumn<bool>("forced");
 
     // The type before the reply is ScheduledProfile, forced.
-    QTest::newRow("default only") << "" << "" << "7" << int(YODTypes::DefaultProfile) << false;
-    QTest::newRow("forced wins") << "3" << "4" << "7" << int(YODTypes::ForcedProfile) << true;
-    QTest::newRow("scheduled") << "" << "4" << "7" << int(YODTypes::ScheduledProfile) << false;
-    QTest::newRow("none leaves the type") << "" << "" << "" << int(YODTypes::ScheduledProfile) << true;
+    QTest::newRow("default only") << ""
+                                  << ""
+                                  << "7" << int(YODTypes::DefaultProfile) << false;
+    QTest::newRow("forced wins") << "3"
+                                 << "4"
+                                 << "7" << int(YODTypes::ForcedProfile) << true;
+    QTest::newRow("scheduled") << ""
+                               << "4"
+                               << "7" << int(YODTypes::ScheduledProfile) << false;
+    QTest::newRow("none leaves the type") << ""
+                                          << ""
+                                          << "" << int(YODTypes::ScheduledProfile) << true;
 }
 
 void tst_profile::ownUserReply()
@@ -440,8 +448,8 @@ void tst_profile::ownUserNonTextValues()
     c->setOwnProfileName(QStringLiteral("old"));
     c->setActiveProfileType(YODTypes::DefaultProfile);
     // Numbers and nulls are no text; a reply without a note leaves the note.
-    m_profile->profileFinished(
-        json(QJsonObject{{"id", 5}, {"name", 7}, {"force_pbx_profile_id", 3}, {"active_pbx_profile_id", QJsonValue()}}));
+    m_profile->profileFinished(json(
+        QJsonObject{{"id", 5}, {"name", 7}, {"force_pbx_profile_id", 3}, {"active_pbx_profile_id", QJsonValue()}}));
     QCOMPARE(c->ownUserId(), QString());
     QCOMPARE(c->ownProfileName(), QString());
     QCOMPARE(c->ownProfileTextNote(), QStringLiteral("old note"));
@@ -461,9 +469,15 @@ void tst_profile::callerIdRadio_data()
     QTest::addColumn<QString>("cid");
     QTest::addColumn<QString>("checked");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("forced caller id") << "12" << "12" << "12";
-    QTest::newRow("none forced: the own number") << "" << "0" << "prev";
-    QTest::newRow("unknown id checks nothing") << "99" << "" << "99";
+    QTest::newRow("forced caller id") << "12"
+                                      << "12"
+                                      << "12";
+    QTest::newRow("none forced: the own number") << ""
+                                                 << "0"
+                                                 << "prev";
+    QTest::newRow("unknown id checks nothing") << "99"
+                                               << ""
+                                               << "99";
 }
 
 void tst_profile::callerIdRadio()
@@ -529,24 +543,24 @@ void tst_profile::presenceProfiles()
     c->pendingScheduleRequests() = 40;
 
     const QJsonObject reply{
-        {"profiles",
-         QJsonArray{QJsonObject{{"id", "p1"},
-                                {"name", "Lunch"},
-                                {"priority", "3"},
-                                {"color", "#ff0000"},
-                                {"type", "custom"},
-                                {"system", ""},
-                                {"pbx_icon_id", "tpi1"},
-                                {"pbx_calendar", QJsonArray{QJsonObject{{"pbx_calendar_id", "k1"}, {"origin", "API"}},
-                                                            QJsonObject{{"pbx_calendar_id", "k2"}, {"origin", "api"}},
-                                                            QJsonObject{{"pbx_calendar_id", "k3"}, {"origin", "api"}}}}},
-                    QJsonObject{{"id", "p2"},
-                                {"name", "Do not disturb"},
-                                {"priority", "1"},
-                                {"color", "#00ff00"},
-                                {"type", "system"},
-                                {"system", "dnd"},
-                                {"pbx_icon_id", "not-an-icon"}}}}};
+        {"profiles", QJsonArray{QJsonObject{{"id", "p1"},
+                                            {"name", "Lunch"},
+                                            {"priority", "3"},
+                                            {"color", "#ff0000"},
+                                            {"type", "custom"},
+                                            {"system", ""},
+                                            {"pbx_icon_id", "tpi1"},
+                                            {"pbx_calendar",
+                                             QJsonArray{QJsonObject{{"pbx_calendar_id", "k1"}, {"origin", "API"}},
+                                                        QJsonObject{{"pbx_calendar_id", "k2"}, {"origin", "api"}},
+                                                        QJsonObject{{"pbx_calendar_id", "k3"}, {"origin", "api"}}}}},
+                                QJsonObject{{"id", "p2"},
+                                            {"name", "Do not disturb"},
+                                            {"priority", "1"},
+                                            {"color", "#00ff00"},
+                                            {"type", "system"},
+                                            {"system", "dnd"},
+                                            {"pbx_icon_id", "not-an-icon"}}}}};
     m_profile->browseProfilesFinished(json(reply));
 
     QCOMPARE(idsOf(c->allProfilesModel()), (QStringList{"p1", "p2"}));
@@ -583,8 +597,8 @@ void tst_profile::profileIconArrivingLater()
     QFile::remove(iconPath(QStringLiteral("tlate")));
     c->icons().insert(QStringLiteral("tlate"), iconRecord{QStringLiteral("tlate"), {}, {}, {}, {}});
     c->setActiveProfileId(QStringLiteral("pl"));
-    m_profile->browseProfilesFinished(json(QJsonObject{
-        {"profiles", QJsonArray{QJsonObject{{"id", "pl"}, {"name", "Late"}, {"pbx_icon_id", "tlate"}}}}}));
+    m_profile->browseProfilesFinished(json(
+        QJsonObject{{"profiles", QJsonArray{QJsonObject{{"id", "pl"}, {"name", "Late"}, {"pbx_icon_id", "tlate"}}}}}));
     auto* late = static_cast<profileItem*>(c->userProfilesModel()->find(QStringLiteral("pl")));
     QVERIFY(late);
     QCOMPARE(late->profileIcon(), QString());
@@ -597,8 +611,8 @@ void tst_profile::singleProfile()
 {
     core* c = core::instance();
     addUserProfile(QStringLiteral("p1"), QStringLiteral("Own"), QString(), QString(), false);
-    const QJsonObject reply{{"id", "p8"}, {"name", "Colleague's"}, {"priority", "2"}, {"color", "#123456"},
-                            {"type", "custom"}};
+    const QJsonObject reply{
+        {"id", "p8"}, {"name", "Colleague's"}, {"priority", "2"}, {"color", "#123456"}, {"type", "custom"}};
     m_profile->userProfileFinished(json(reply), QStringLiteral("u2"), QStringLiteral("p8"), true);
     QCOMPARE(idsOf(c->allProfilesModel()), (QStringList{"p1", "p8"}));
     QCOMPARE(idsOf(c->userProfilesModel()), QStringList{"p1"});
@@ -638,8 +652,9 @@ void tst_profile::avatarList()
     QVERIFY(cached.open(QIODevice::WriteOnly));
     cached.write("png");
     cached.close();
-    const QJsonArray reply{QJsonObject{{"id", "a1"}, {"active", "1"}}, QJsonObject{{"id", "a2"}, {"active", QJsonValue()}},
-                           QJsonObject{{"id", "a3"}}, QJsonObject{{"id", "../a4"}, {"active", QJsonValue()}}};
+    const QJsonArray reply{QJsonObject{{"id", "a1"}, {"active", "1"}},
+                           QJsonObject{{"id", "a2"}, {"active", QJsonValue()}}, QJsonObject{{"id", "a3"}},
+                           QJsonObject{{"id", "../a4"}, {"active", QJsonValue()}}};
     m_profile->browseAvatarsFinished(json(reply), QStringLiteral("u77"));
     listModel* avatars = c->profileAvatarsModel();
     QCOMPARE(idsOf(avatars), (QStringList{"a1", "a2", "a3", "../a4"}));
@@ -650,8 +665,8 @@ void tst_profile::avatarList()
     QVERIFY(!row(1)->active());
     QVERIFY(row(2)->active());
     // An id that is no file name is never looked up on disk and is encoded in the address.
-    QCOMPARE(row(3)->path(), deployment::instance().apiBaseUrl().toString() +
-                                 QStringLiteral("/user/u77/avatar/..%2Fa4/image"));
+    QCOMPARE(row(3)->path(),
+             deployment::instance().apiBaseUrl().toString() + QStringLiteral("/user/u77/avatar/..%2Fa4/image"));
     QCOMPARE(row(0)->parent(), static_cast<QObject*>(avatars));
 
     // A second list adds to the first.
@@ -883,13 +898,16 @@ void tst_profile::userUpdateNote_data()
     QTest::addColumn<QString>("ownNote");
     QTest::addColumn<QString>("shownNote");
     QTest::newRow("own profile shown") << int(YODTypes::UsersGroup) << QJsonObject{{"id", "u77"}, {"note_text", "new"}}
-                                       << "new" << "new";
+                                       << "new"
+                                       << "new";
     QTest::newRow("contact with the same id shown")
-        << int(YODTypes::ContactsGroup) << QJsonObject{{"id", "u77"}, {"note_text", "new"}} << "new" << "shown";
+        << int(YODTypes::ContactsGroup) << QJsonObject{{"id", "u77"}, {"note_text", "new"}} << "new"
+        << "shown";
     QTest::newRow("no note in the event") << int(YODTypes::UsersGroup) << QJsonObject{{"id", "u77"}} << "own"
                                           << "shown";
     QTest::newRow("another user's note") << int(YODTypes::UsersGroup)
-                                         << QJsonObject{{"id", "u78"}, {"note_text", "new"}} << "own" << "shown";
+                                         << QJsonObject{{"id", "u78"}, {"note_text", "new"}} << "own"
+                                         << "shown";
 }
 
 void tst_profile::userUpdateNote()
@@ -922,10 +940,12 @@ void tst_profile::fieldEvents_data()
     const QStringList beforeValues{"100", "200"};
     const int users = YODTypes::UsersGroup;
     const int contacts = YODTypes::ContactsGroup;
-    QTest::newRow("user field created")
-        << users << "UserFieldCreate"
-        << QJsonObject{{"pbx_user_id", "u5"}, {"id", "f3"}, {"type", "number"}, {"field", "300"}}
-        << QStringList{"f1", "", "f3"} << QStringList{"100", "200", "300"};
+    QTest::newRow("user field created") << users << "UserFieldCreate"
+                                        << QJsonObject{{"pbx_user_id", "u5"},
+                                                       {"id", "f3"},
+                                                       {"type", "number"},
+                                                       {"field", "300"}}
+                                        << QStringList{"f1", "", "f3"} << QStringList{"100", "200", "300"};
     QTest::newRow("creation confirms the editor's row")
         << users << "UserFieldCreate"
         << QJsonObject{{"pbx_user_id", "u5"}, {"id", "f2"}, {"type", "number"}, {"field", "200"}}
@@ -933,10 +953,12 @@ void tst_profile::fieldEvents_data()
     QTest::newRow("unknown type") << users << "UserFieldCreate"
                                   << QJsonObject{{"pbx_user_id", "u5"}, {"id", "f3"}, {"type", "fax"}, {"field", "3"}}
                                   << before << beforeValues;
-    QTest::newRow("user field updated")
-        << users << "UserFieldUpdate"
-        << QJsonObject{{"pbx_user_id", "u5"}, {"id", "f1"}, {"type", "email"}, {"field", "101"}} << before
-        << QStringList{"101", "200"};
+    QTest::newRow("user field updated") << users << "UserFieldUpdate"
+                                        << QJsonObject{{"pbx_user_id", "u5"},
+                                                       {"id", "f1"},
+                                                       {"type", "email"},
+                                                       {"field", "101"}}
+                                        << before << QStringList{"101", "200"};
     QTest::newRow("user field deleted") << users << "UserFieldDelete"
                                         << QJsonObject{{"pbx_user_id", "u5"}, {"id", "f1"}} << QStringList{""}
                                         << QStringList{"200"};
