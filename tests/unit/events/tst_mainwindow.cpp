@@ -86,8 +86,8 @@ void tst_mainWindow::firstLoadsAfterSignIn()
     m_fixture.service->clearRequests();
     // The modules' own loads follow the replies; only the first five are the controller's.
     QTRY_VERIFY_WITH_TIMEOUT(sentRequests.size() >= 5, 5000);
-    QCOMPARE(sentRequests.mid(0, 5), (QStringList{"0 POST /oauth2/user-credentials", "98 GET /icons/svg", "97 GET /color",
-                                        "25 GET /user/accounts", "45 GET /company/queues"}));
+    QCOMPARE(sentRequests.mid(0, 5), (QStringList{"0 POST /oauth2/user-credentials", "98 GET /icons/svg",
+                                                  "97 GET /color", "25 GET /user/accounts", "45 GET /company/queues"}));
     QTRY_VERIFY_WITH_TIMEOUT(m_fixture.service->requests().size() >= 4, 5000);
     // Both lists in, the own user is asked for once, and its reply starts the directory loads.
     QTRY_VERIFY_WITH_TIMEOUT(sentRequests.contains(QStringLiteral("69 GET /user/cid")), 5000);
@@ -107,8 +107,8 @@ void tst_mainWindow::reconnectReloads()
     m_root.unreadChatMessages = 4;
     emit m_root.reconnect();
     QTRY_VERIFY_WITH_TIMEOUT(sentRequests.size() >= 4, 5000);
-    QCOMPARE(sentRequests.mid(0, 4), (QStringList{"82 POST /oauth2/refresh-token", "5 GET /user", "25 GET /user/accounts",
-                                        "45 GET /company/queues"}));
+    QCOMPARE(sentRequests.mid(0, 4), (QStringList{"82 POST /oauth2/refresh-token", "5 GET /user",
+                                                  "25 GET /user/accounts", "45 GET /company/queues"}));
     QCOMPARE(m_root.unreadChatMessages, 0);
     QCOMPARE(accessManager::instance()->accessToken(), m_fixture.service->latestAccessToken());
 }
