@@ -569,7 +569,11 @@ void call::startRecordingFinished(QByteArray buff, QString channelId)
 
 void call::createContactFinished(QByteArray buff, QString contactName, QString callId)
 {
-    accessManager::instance()->contactRequest(text(objectOf(buff), QStringLiteral("id")));
+    // Without an id there is nothing to fetch; an empty id would name the
+    // whole collection.
+    const QString contactId = text(objectOf(buff), QStringLiteral("id"));
+    if (!contactId.isEmpty())
+        accessManager::instance()->contactRequest(contactId);
     callsTabView* view = core::instance()->callsTabView();
     if (!callId.isEmpty() && view)
         view->setTabContactName(callId, contactName);
