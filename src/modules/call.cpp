@@ -439,7 +439,9 @@ void call::sipCreateInCallTab(int internalCallId, QString callGuid, QString chan
         return;
     callTab* tab = findOrCreateTab(internalCallId, callGuid, channelId);
     const QString accountId = sipProxy::instance()->accountId();
-    tab->setId(callGuid);
+    // An INVITE without a GUID must not wipe the id the service gave the tab.
+    if (!callGuid.isEmpty() || tab->id().isEmpty())
+        tab->setId(callGuid);
     tab->setPjsipCallId(QString::number(internalCallId));
     tab->setAccountId(accountId);
     tab->setChannelStatus(YODTypes::ChannelRinging);

@@ -111,6 +111,7 @@ private slots:
     void startupListShowsWindow_data();
     void startupListShowsWindow();
     void incomingSoftphoneCallThenUpdate();
+    void updateBeforeSoftphoneSignal_data();
     void updateBeforeSoftphoneSignal();
     void outgoingSoftphoneCallMatchedByPjsipCallId();
     void incomingWithoutGuidGetsItsOwnTab();
@@ -285,18 +286,27 @@ void tst_callModule::incomingSoftphoneCallThenUpdate()
     QCOMPARE(tab->ringingDevices()->size(), 1);
 }
 
+void tst_callModule::updateBeforeSoftphoneSignal_data()
+{
+    QTest::addColumn<QString>("guid");
+    QTest::newRow("INVITE with the call's GUID") << "G2";
+    QTest::newRow("INVITE without a GUID") << "";
+}
+
 void tst_callModule::updateBeforeSoftphoneSignal()
 {
+    QFETCH(QString, guid);
     apply({{"G2", callOf({channel("CH2", kSoft, 5)}, {party("700")})}});
     callTab* tab = view()->getTabById("G2");
     QVERIFY(tab);
     QCOMPARE(deviceAt(tab->localDevices(), 0)->pjsipCallId(), -1);
 
     const int id = sipId(2);
-    emit sipProxy::instance()->sigIncomingCall(id, "G2", "CH2");
+    emit sipProxy::instance()->sigIncomingCall(id, guid, "CH2");
     QCoreApplication::processEvents();
     QCOMPARE(tabCount(), 1);
     QCOMPARE(view()->getTabByChannelId("CH2"), tab);
+    QCOMPARE(tab->id(), QStringLiteral("G2"));
     QCOMPARE(tab->localDevices()->size(), 1);
     QCOMPARE(deviceAt(tab->localDevices(), 0)->pjsipCallId(), id);
     QCOMPARE(tab->ringingDevices()->size(), 1);

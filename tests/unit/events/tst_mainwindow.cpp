@@ -84,10 +84,12 @@ void tst_mainWindow::firstLoadsAfterSignIn()
     QCOMPARE(m_controller->signInTimer().interval(), 1200);
     QVERIFY(m_controller->signInTimer().isSingleShot());
     m_fixture.service->clearRequests();
-    QTRY_VERIFY_WITH_TIMEOUT(sentRequests.size() == 5, 5000);
+    // The accounts reply asks for the softphone's provisioning.
+    QTRY_VERIFY_WITH_TIMEOUT(sentRequests.size() == 6, 5000);
     QCOMPARE(sentRequests, (QStringList{"0 POST /oauth2/user-credentials", "98 GET /icons/svg", "97 GET /color",
-                                        "25 GET /user/accounts", "45 GET /company/queues"}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service->requests().size(), 4, 5000);
+                                        "25 GET /user/accounts", "45 GET /company/queues",
+                                        "34 GET /user/provisioning"}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service->requests().size(), 5, 5000);
 }
 
 void tst_mainWindow::reconnectReloads()
@@ -99,9 +101,9 @@ void tst_mainWindow::reconnectReloads()
     sentRequests.clear();
     m_root.unreadChatMessages = 4;
     emit m_root.reconnect();
-    QTRY_VERIFY_WITH_TIMEOUT(sentRequests.size() == 4, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(sentRequests.size() == 5, 5000);
     QCOMPARE(sentRequests, (QStringList{"82 POST /oauth2/refresh-token", "5 GET /user", "25 GET /user/accounts",
-                                        "45 GET /company/queues"}));
+                                        "45 GET /company/queues", "34 GET /user/provisioning"}));
     QCOMPARE(m_root.unreadChatMessages, 0);
     QCOMPARE(accessManager::instance()->accessToken(), m_fixture.service->latestAccessToken());
 }
