@@ -103,6 +103,8 @@ private slots:
     void filterBetweenRepliesKeepsJoin();
     void brokenRepliesStillJoin();
     void cleanEmptiesAndResets();
+    void demoDirectoryLoads();
+    void activeAndNextEvent();
 
 private:
     int count(const char* path) const
@@ -576,6 +578,61 @@ void tst_directoryLoading::cleanEmptiesAndResets()
     QCOMPARE(count("/user/calls"), 1);
     m_module->browseUsersFinished(usersReply({}));
     QTRY_COMPARE_WITH_TIMEOUT(count("/user/calls"), 2, 5000);
+}
+
+void tst_directoryLoading::demoDirectoryLoads()
+{
+    QSignalSpy calls(accessManager::instance(), &accessManager::browseUserCallsFinished);
+    QSignalSpy filtered(m_module, &contacts::filterContactsFinished);
+    accessManager::instance()->browseContactsRequest();
+    accessManager::instance()->browseUsersRequest();
+    QVERIFY(calls.wait(10000));
+    QCOMPARE(filtered.count(), 1);
+    core* c = core::instance();
+    const contactItem* own = c->contactById(QStringLiteral("1_user"));
+    QVERIFY(own);
+    QCOMPARE(own->contactName(), QStringLiteral("Demo"));
+    QVERIFY(c->contactById(QStringLiteral("501_contact")));
+    QVERIFY(c->contactsModel()->size() > c->allContacts().size());
+    QCOMPARE(fieldTypes(c->ownPhoneNumbersModel()).value(0), QStringLiteral("extension"));
+    settle();
+    QCOMPARE(calls.count(), 1);
+    QCOMPARE(count("/user/calls"), 1);
+}
+
+void tst_directoryLoading::activeAndNextEvent()
+{
+    const auto entry = [](const QString& id, int priority, int fromSeconds, int toSeconds) {
+        return QJsonObject{{QStringLiteral("id"), id},
+                           {QStringLiteral("pbx_profile_id"), QStringLiteral("2")},
+                           {QStringLiteral("name"), QStringLiteral("E") + id},
+                           {QStringLiteral("start"), isoIn(fromSeconds)},
+                           {QStringLiteral("end"), isoIn(toSeconds)},
+                           {QStringLiteral("repeat"), QStringLiteral("no-repeat")},
+                           {QStringLiteral("pbx_profile_priority"), QString::number(priority)},
+                           {QStringLiteral("pbx_color_id"), QStringLiteral("c1")},
+                           {QStringLiteral("pbx_icon_id"), QStringLiteral("i1")}};
+    };
+    // The lower priority wins; the displaced one ends later and becomes the
+    // next event, shown from the winner's end; the later future one does not.
+    QJsonObject object = user(QStringLiteral("9"), QStringLiteral("Ida"));
+    object.insert(QStringLiteral("schedule_pbx_profile"),
+                  QJsonArray{entry("a", 2, -600, 7200), entry("b", 1, -300, 3600), entry("c", 1, 5000, 9000)});
+    m_module->importUser(object);
+    const contactItem* row = core::instance()->contactById(QStringLiteral("9_user"));
+    QCOMPARE(row->activeEventName(), QStringLiteral("Eb"));
+    QCOMPARE(row->nextEventId(), QStringLiteral("a"));
+    QCOMPARE(row->nextEventColor(), QStringLiteral("#4CAF50"));
+    QCOMPARE(row->nextEventStartTime(), row->activeEventEndTime());
+
+    // Equal priorities: the greater id as text wins ("9" over "10").
+    object.insert(QStringLiteral("schedule_pbx_profile"),
+                  QJsonArray{entry("10", 1, -60, 60), entry("9", 1, -60, 60), entry("11", 1, 600, 700),
+                             entry("12", 1, 600, 700)});
+    m_module->importUser(object);
+    QCOMPARE(row->activeEventName(), QStringLiteral("E9"));
+    QCOMPARE(row->nextEventId(), QStringLiteral("12"));
+    QVERIFY(qAbs(row->nextEventStartTime().secsTo(QDateTime::currentDateTimeUtc().addSecs(600))) <= 2);
 }
 
 QTEST_MAIN(tst_directoryLoading)
