@@ -49,6 +49,13 @@ QDateTime dateTime(const QJsonObject& object, const QString& key)
     return QDateTime::fromString(value, Qt::ISODateWithMs);
 }
 
+// An element without an id would make a row with a bare "_user" or
+// "_contact" key, which no service id can name.
+bool hasId(const QJsonValue& value)
+{
+    return !text(value.toObject(), QStringLiteral("id")).isEmpty();
+}
+
 bool isPhoneType(const QString& type)
 {
     return type == QLatin1String("mobile") || type == QLatin1String("work") || type == QLatin1String("home") ||
@@ -211,7 +218,8 @@ void contacts::browseContactsFinished(const QByteArray& buff)
 {
     const QJsonArray list = QJsonDocument::fromJson(buff).object().value(QStringLiteral("contacts")).toArray();
     for (const QJsonValue& value : list)
-        importContact(value.toObject());
+        if (hasId(value))
+            importContact(value.toObject());
     m_contactsLoaded = true;
     joinIfComplete();
 }
@@ -220,7 +228,8 @@ void contacts::browseUsersFinished(const QByteArray& buff)
 {
     const QJsonArray list = QJsonDocument::fromJson(buff).array();
     for (const QJsonValue& value : list)
-        importUser(value.toObject());
+        if (hasId(value))
+            importUser(value.toObject());
     m_usersLoaded = true;
     joinIfComplete();
 }

@@ -549,6 +549,12 @@ void tst_directoryLoading::brokenRepliesStillJoin()
     m_module->browseContactsFinished(usersReply({user(QStringLiteral("2"), QStringLiteral("Ada"))}));
     QCOMPARE(core::instance()->allContacts().size(), 0);
     QVERIFY(calls.wait(5000));
+    // Elements that are no objects, or have no id, make no rows.
+    m_module->browseUsersFinished(usersReply({QJsonValue(3), QJsonObject{{QStringLiteral("name"), QStringLiteral("x")}},
+                                              user(QStringLiteral("2"), QStringLiteral("Ada"))}));
+    m_module->browseContactsFinished(contactsReply({QStringLiteral("501"), QJsonObject{{QStringLiteral("id"), 501}}}));
+    QCOMPARE(core::instance()->allContacts().size(), 1);
+    QVERIFY(calls.wait(5000));
 }
 
 void tst_directoryLoading::cleanEmptiesAndResets()
