@@ -166,8 +166,8 @@ struct occurrence {
 
 occurrence occurrenceOf(const scheduleItem* item)
 {
-    return {item->startDate(), item->endDate(), item->id(), item->label(), item->icon(), item->color(),
-            item->profilePriority()};
+    return {item->startDate(), item->endDate(),        item->id(), item->label(), item->icon(),
+            item->color(),     item->profilePriority()};
 }
 
 bool wins(const occurrence& challenger, const occurrence& holder)
@@ -188,8 +188,7 @@ contacts::contacts(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(
     initFolders();
 
     connectQml(m_listView, SIGNAL(expandFolder(QString, bool)), this, SLOT(expandFolder(QString, bool)));
-    connectQml(m_gridView, SIGNAL(gridContentYChanged(int, int, int)), this,
-               SLOT(gridContentYChanged(int, int, int)));
+    connectQml(m_gridView, SIGNAL(gridContentYChanged(int, int, int)), this, SLOT(gridContentYChanged(int, int, int)));
     connectQml(m_gridView, SIGNAL(scrollToFolderRequest(QString, int)), this,
                SLOT(scrollToFolderRequest(QString, int)));
     connectQml(this, SIGNAL(scrollContactsGridToY(QVariant)), m_gridView, SLOT(scrollToY(QVariant)));
@@ -201,8 +200,7 @@ contacts::contacts(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(
             Qt::UniqueConnection);
     connect(network, &accessManager::browseContactsFinished, this, &contacts::browseContactsFinished,
             Qt::UniqueConnection);
-    connect(network, &accessManager::browseUsersFinished, this, &contacts::browseUsersFinished,
-            Qt::UniqueConnection);
+    connect(network, &accessManager::browseUsersFinished, this, &contacts::browseUsersFinished, Qt::UniqueConnection);
     connect(network, &accessManager::userFinished, this, &contacts::userFinished, Qt::UniqueConnection);
 
     core* c = core::instance();
@@ -578,8 +576,8 @@ void contacts::filterContacts()
     for (contactItem* row : qAsConst(c->allContacts())) {
         if (!row)
             continue;
-        const bool all = std::all_of(words.cbegin(), words.cend(),
-                                     [row](const QString& word) { return row->matches(word); });
+        const bool all =
+            std::all_of(words.cbegin(), words.cend(), [row](const QString& word) { return row->matches(word); });
         if (all)
             passing.append(row);
     }

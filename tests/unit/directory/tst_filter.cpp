@@ -192,8 +192,7 @@ void tst_directoryFilter::flatSort_data()
     // 1 anna Berg, 2 Anna Adams, 3 bert Cole, 4 Anna Adams (same names: the key decides)
     QTest::newRow("first name") << int(YODTypes::SortByFirstName)
                                 << QStringList{"2_user", "4_user", "1_user", "3_user"};
-    QTest::newRow("last name") << int(YODTypes::SortByLastName)
-                               << QStringList{"2_user", "4_user", "1_user", "3_user"};
+    QTest::newRow("last name") << int(YODTypes::SortByLastName) << QStringList{"2_user", "4_user", "1_user", "3_user"};
     QTest::newRow("unknown mode keeps list order") << 7 << QStringList{"1_user", "2_user", "3_user", "4_user"};
 }
 

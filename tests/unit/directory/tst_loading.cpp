@@ -127,9 +127,9 @@ void tst_directoryLoading::initTestCase()
     core* c = core::instance();
     c->setOwnUserId(QStringLiteral("1"));
     c->colors().insert(QStringLiteral("c1"), {QStringLiteral("c1"), QStringLiteral("#4CAF50")});
-    c->icons().insert(QStringLiteral("i1"), {QStringLiteral("i1"), QStringLiteral("available.svg"),
-                                             QStringLiteral("Available"), QStringLiteral("svg"),
-                                             QStringLiteral("/icons/i1.svg")});
+    c->icons().insert(QStringLiteral("i1"),
+                      {QStringLiteral("i1"), QStringLiteral("available.svg"), QStringLiteral("Available"),
+                       QStringLiteral("svg"), QStringLiteral("/icons/i1.svg")});
 }
 
 void tst_directoryLoading::init()
@@ -179,8 +179,7 @@ void tst_directoryLoading::userTextsWrittenEveryImport()
     object.insert(QStringLiteral("note_text"), QStringLiteral("on leave"));
     object.insert(QStringLiteral("pbx_profile_type"), QStringLiteral("forced"));
     m_module->importUser(object);
-    m_module->importUser(QJsonObject{{QStringLiteral("id"), QStringLiteral("7")},
-                                     {QStringLiteral("name"), 5}});
+    m_module->importUser(QJsonObject{{QStringLiteral("id"), QStringLiteral("7")}, {QStringLiteral("name"), 5}});
     core* c = core::instance();
     QCOMPARE(c->allContacts().size(), 1);
     const contactItem* row = c->contactById(QStringLiteral("7_user"));
@@ -251,13 +250,12 @@ void tst_directoryLoading::fieldsByType()
     QFETCH(int, tags);
     QFETCH(int, custom);
     QFETCH(int, socials);
-    const QJsonArray fields{field("f1", "mobile", "0701"),     field("f2", "work", "0802"),
-                            field("f3", "home", "0903"),       field("f4", "number", "0104"),
-                            field("f5", "email", "a@b.example"), field("f6", "tag", "sales"),
-                            field("f7", "custom", "VIP"),      field("f8", "twitter", "@a"),
-                            field("f9", "facebook", "a"),      field("f10", "googleplus", "a"),
-                            field("f11", "instagram", "a"),    field("f12", "fax", "0105"),
-                            field("f13", "mobile", "")};
+    const QJsonArray fields{
+        field("f1", "mobile", "0701"),   field("f2", "work", "0802"),         field("f3", "home", "0903"),
+        field("f4", "number", "0104"),   field("f5", "email", "a@b.example"), field("f6", "tag", "sales"),
+        field("f7", "custom", "VIP"),    field("f8", "twitter", "@a"),        field("f9", "facebook", "a"),
+        field("f10", "googleplus", "a"), field("f11", "instagram", "a"),      field("f12", "fax", "0105"),
+        field("f13", "mobile", "")};
     contactItem* row = nullptr;
     if (asUser) {
         QJsonObject object = user(QStringLiteral("9"), QStringLiteral("Ida"));
