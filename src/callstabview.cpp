@@ -164,7 +164,7 @@ void callsTabView::appendTabByApi(callTab* tab)
     if (!tab || m_byApi.contains(tab))
         return;
     m_byApi.append(tab);
-    qCDebug(lcCore).noquote() << "CREATED BY pjsip/api" << holderSizes(m_byPjsip, m_byApi);
+    qCDebug(lcCore).noquote() << QStringLiteral("CREATED BY pjsip/api ") + holderSizes(m_byPjsip, m_byApi);
     if (m_byPjsip.contains(tab))
         return;
     qCDebug(lcCore).noquote() << "APPEND: appendTabByApi";
@@ -176,8 +176,8 @@ void callsTabView::appendTabByPjsip(callTab* tab)
     if (!tab || m_byPjsip.contains(tab))
         return;
     m_byPjsip.append(tab);
-    qCDebug(lcCore).noquote() << "CREATED BY pjsip/api" << holderSizes(m_byPjsip, m_byApi);
-    qCDebug(lcCore).noquote() << "TAB: " << tab->id() << tab->pjsipCallId();
+    qCDebug(lcCore).noquote() << QStringLiteral("CREATED BY pjsip/api ") + holderSizes(m_byPjsip, m_byApi);
+    qCDebug(lcCore).noquote() << QStringLiteral("TAB: %1 pjsip %2").arg(tab->id(), tab->pjsipCallId());
     if (m_byApi.contains(tab))
         return;
     qCDebug(lcCore).noquote() << "APPEND: appendTabByPjsip";
@@ -190,7 +190,7 @@ void callsTabView::appendTab(callTab* tab)
         m_hidden->appendRow(tab);
     else
         m_visible->appendRow(tab);
-    qCDebug(lcCore).noquote() << "APPEND: appendTab" << tab->id();
+    qCDebug(lcCore).noquote() << QStringLiteral("APPEND: appendTab ") + tab->id();
     setAllTabsCount(m_allTabsCount + 1);
     if (m_allTabsCount == 1) {
         activate(tab, false);
@@ -234,7 +234,7 @@ void callsTabView::removeTabByPjsip(callTab* tab)
 
 void callsTabView::removeTabByPjsip(int internalCallId)
 {
-    qCDebug(lcCore).noquote() << "REMOVE: removeTabByPjsip" << " callId: " << internalCallId;
+    qCDebug(lcCore).noquote() << QStringLiteral("REMOVE: removeTabByPjsip callId: %1").arg(internalCallId);
     removeTabByPjsip(getTabByPjsipCallId(internalCallId));
 }
 
