@@ -109,8 +109,8 @@ call::call(QObject* qmlRoot, QObject* parent) : QObject(parent), m_qmlRoot(qobje
     if (state->websocket) {
         connect(state->websocket, &websocket::websocketUserCallsFinished, this, &call::websocketUserCallsFinished,
                 unique);
-        connect(state->websocket, &websocket::websocketAccountStatusChanged, this,
-                &call::websocketAccountStatusChanged, unique);
+        connect(state->websocket, &websocket::websocketAccountStatusChanged, this, &call::websocketAccountStatusChanged,
+                unique);
     }
     sipProxy* sip = sipProxy::instance();
     connect(sip, &sipProxy::sigRestarted, this, &call::sipRestarted, queued);
@@ -236,7 +236,8 @@ void call::applyCall(const QString& callId, const QJsonObject& callObject, QVect
     tab->setDiversion(diversion);
 
     if (callObject.contains(QStringLiteral("hold"))) {
-        tab->setCallHoldDuration(number(callObject.value(QStringLiteral("hold")).toObject(), QStringLiteral("duration")));
+        tab->setCallHoldDuration(
+            number(callObject.value(QStringLiteral("hold")).toObject(), QStringLiteral("duration")));
         tab->setForcedHold(false);
         tab->setHold(true);
     } else {

@@ -84,8 +84,8 @@ QJsonObject party(const QString& number, const QString& name = QString(), const 
 
 QJsonObject callOf(const QJsonArray& local, const QJsonArray& remote, const QString& direction = "IN")
 {
-    return {{"added", "2026-12-26 10:00:00"}, {"did", "4822"}, {"duration", "12"}, {"talktime", "3"},
-            {"direction", direction}, {"local", local}, {"remote", remote}};
+    return {{"added", "2026-12-26 10:00:00"}, {"did", "4822"},  {"duration", "12"}, {"talktime", "3"},
+            {"direction", direction},         {"local", local}, {"remote", remote}};
 }
 
 int sipId(int n)
@@ -232,8 +232,11 @@ void tst_callModule::startupListShowsWindow_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("tabs");
-    QTest::newRow("one call") << QJsonDocument(QJsonObject{{"calls", QJsonObject{{"G1", callOf({channel("CH1", kDesk, 6)}, {party("123")})}}}}).toJson()
-                              << 1;
+    QTest::newRow("one call")
+        << QJsonDocument(
+               QJsonObject{{"calls", QJsonObject{{"G1", callOf({channel("CH1", kDesk, 6)}, {party("123")})}}}})
+               .toJson()
+        << 1;
     QTest::newRow("no calls") << QByteArray("{\"calls\":{}}") << 0;
     QTest::newRow("not JSON") << QByteArray("<html>busy</html>") << 0;
 }
@@ -390,14 +393,18 @@ void tst_callModule::remoteParties_data()
     QTest::addColumn<QString>("avatar");
 
     QTest::newRow("three parties, one withheld")
-        << QJsonArray{party("123"), party("anonymous"), party("456")} << "123, 456" << "" << false << "";
-    QTest::newRow("company user") << QJsonArray{party("201", "Ignored", "5")} << "201" << "Ann Lee" << true
-                                  << "ann.png";
-    QTest::newRow("user id wins over contact id")
-        << QJsonArray{party("202", "Ignored", "99", "7")} << "202" << "" << false << "";
-    QTest::newRow("contact") << QJsonArray{party("203", "", "", "7")} << "203" << "Carl Ek" << true << "carl.png";
-    QTest::newRow("name without ids") << QJsonArray{party("204", "Acme")} << "204" << "Acme" << false << "";
-    QTest::newRow("withheld name") << QJsonArray{party("205", "ANONYMOUS")} << "205" << "" << false << "";
+        << QJsonArray{party("123"), party("anonymous"), party("456")} << "123, 456"
+        << "" << false << "";
+    QTest::newRow("company user") << QJsonArray{party("201", "Ignored", "5")} << "201"
+                                  << "Ann Lee" << true << "ann.png";
+    QTest::newRow("user id wins over contact id") << QJsonArray{party("202", "Ignored", "99", "7")} << "202"
+                                                  << "" << false << "";
+    QTest::newRow("contact") << QJsonArray{party("203", "", "", "7")} << "203"
+                             << "Carl Ek" << true << "carl.png";
+    QTest::newRow("name without ids") << QJsonArray{party("204", "Acme")} << "204"
+                                      << "Acme" << false << "";
+    QTest::newRow("withheld name") << QJsonArray{party("205", "ANONYMOUS")} << "205"
+                                   << "" << false << "";
     QTest::newRow("two known parties") << QJsonArray{party("1", "", "5"), party("2", "", "", "7")} << "1, 2"
                                        << "Ann Lee, Carl Ek" << true << "";
 }
@@ -409,7 +416,8 @@ void tst_callModule::remoteParties()
     QFETCH(QString, name);
     QFETCH(bool, onList);
     QFETCH(QString, avatar);
-    const QList<QStringList> rows = {{"5_user", "Ann", "Lee", "ann.png"}, {"7_contact", "Carl", "Ek", "carl.png"},
+    const QList<QStringList> rows = {{"5_user", "Ann", "Lee", "ann.png"},
+                                     {"7_contact", "Carl", "Ek", "carl.png"},
                                      {"99_contact", "Not", "Me", "no.png"}};
     for (const QStringList& row : rows) {
         auto* contact = new contactItem(row[0]);
@@ -758,10 +766,14 @@ void tst_callModule::accounts_data()
     QTest::addColumn<int>("rows");
     const QByteArray two = R"([{"id":"a1","name":"soft","label":"This PC","device_type":"SIP","status":"200"},
                               {"id":"a2","name":"desk","label":"Desk","device_type":"SCCP","status":"x"}])";
-    QTest::newRow("stored default is an account") << two << "a2" << "a2" << true << 2;
-    QTest::newRow("stored default unknown") << two << "zz" << "a1" << false << 2;
-    QTest::newRow("empty array") << QByteArray("[]") << "a1" << "" << false << 0;
-    QTest::newRow("not an array") << QByteArray(R"({"id":"a1"})") << "a1" << "" << false << 0;
+    QTest::newRow("stored default is an account") << two << "a2"
+                                                  << "a2" << true << 2;
+    QTest::newRow("stored default unknown") << two << "zz"
+                                            << "a1" << false << 2;
+    QTest::newRow("empty array") << QByteArray("[]") << "a1"
+                                 << "" << false << 0;
+    QTest::newRow("not an array") << QByteArray(R"({"id":"a1"})") << "a1"
+                                  << "" << false << 0;
 }
 
 void tst_callModule::accounts()
@@ -844,7 +856,8 @@ void tst_callModule::callerIds_data()
     QTest::addColumn<QString>("forced");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("checked"); // the one checked identifier, "" for none
-    const QByteArray two = R"([{"id":"d1","label":"Main line","e164":"4822100","pbx_user_id":"","type":"company","ast_language_id":"en"},
+    const QByteArray two =
+        R"([{"id":"d1","label":"Main line","e164":"4822100","pbx_user_id":"","type":"company","ast_language_id":"en"},
                               {"id":"d2","label":"","e164":"4822199","pbx_user_id":"1","type":"direct","ast_language_id":"pl"}])";
     const QStringList names = {"As profile", "Main line", "4822199"};
     QTest::newRow("as profile") << two << "0" << names << "0";
