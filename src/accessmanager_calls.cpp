@@ -8,8 +8,6 @@
 #include "functions.h"
 #include "logcategories.h"
 #include "models/calltab.h"
-#include "models/deviceitem.h"
-#include "models/localchannelcontainer.h"
 #include "sip/sipproxy.h"
 
 #include <QDebug>
@@ -33,27 +31,16 @@ QString defaultAccountId()
     return core::instance()->defaultAccountId();
 }
 
-callTab* tabByIdOrPjsipCallId(const QString& id)
-{
-    callsTabView* tabs = core::instance()->callsTabView();
-    return tabs ? tabs->getTabByIdOrPjsipCallId(id) : nullptr;
-}
-
 callTab* tabByChannelId(const QString& channelId)
 {
     callsTabView* tabs = core::instance()->callsTabView();
     return tabs ? tabs->getTabByChannelId(channelId) : nullptr;
 }
 
-// The ringing device on the default account, else the first ringing one.
 QString defaultRingingChannelId(const QString& tabId)
 {
-    callTab* tab = tabByIdOrPjsipCallId(tabId);
-    if (!tab || !tab->ringingDevices() || tab->ringingDevices()->size() == 0)
-        return QString();
-    if (auto* device = tab->ringingDevices()->findByAccountId(defaultAccountId()))
-        return device->channelId();
-    return static_cast<deviceItem*>(tab->ringingDevices()->getRow(0))->channelId();
+    callsTabView* tabs = core::instance()->callsTabView();
+    return tabs ? tabs->getDefaultRingingChannelId(tabId) : QString();
 }
 
 } // namespace

@@ -80,6 +80,7 @@ signals:
 
 private:
     void appendTab(callTab* tab);
+    void releaseTab(callTab* tab);
 
     QVector<callTab*> m_byApi;
     QVector<callTab*> m_byPjsip;

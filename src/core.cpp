@@ -1,5 +1,6 @@
 #include "core.h"
 
+#include "automations.h"
 #include "functions.h"
 #include "globalshortcut.h"
 #include "headset/headsetapi.h"
@@ -654,6 +655,21 @@ void core::updateModel2(listModel* in, listModel* out, const QDateTime& startDat
         return;
     out->clear(true);
     filterSchedules(in, out, startDate, endDate);
+}
+
+void core::triggerOnce(int automationItemIndex, const QString& callerNumber, const QString& callerName,
+                       const QString& did, const QString& diversion)
+{
+    triggerAutomationAt(automationItemIndex, callerNumber, callerName, did, diversion);
+}
+
+bool core::copyToClipboardOnAnswer() const
+{
+    for (listItem* row : m_automationList->rows())
+        if (auto* automation = qobject_cast<automationItem*>(row);
+            automation && automation->actionType() == automationItem::CopyToClipboard)
+            return true;
+    return false;
 }
 
 QString core::cutImage(const QString& fileName, int x, int y, int w, int h)

@@ -173,6 +173,11 @@ public:
     // writes the copy, "copy_" + its file name, into the data directory.
     // Returns the copy's local path, or "" when nothing was written.
     Q_INVOKABLE QString cutImage(const QString& fileName, int x, int y, int w, int h);
+    // Runs the automation at that row of the list by hand.
+    Q_INVOKABLE void triggerOnce(int automationItemIndex, const QString& callerNumber, const QString& callerName,
+                                 const QString& did, const QString& diversion);
+    // Some automation copies the number to the clipboard.
+    Q_INVOKABLE bool copyToClipboardOnAnswer() const;
 
     void showToolTip(const QString& text, bool error);
     // A file URL's local path, any other text in its full URL form; "/"

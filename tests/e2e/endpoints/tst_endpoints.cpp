@@ -1156,7 +1156,7 @@ void tst_endpoints::initTestCase()
     c->languagesModel()->appendRow(new dropdownItem(QStringLiteral("English")));
     c->setProperty("currentLanguage", 0);
     c->setProperty("ownUserId", m_fixture.service->demo().ownUserId());
-    m_tabs.visibleModel()->appendRow(heldTab());
+    m_tabs.appendTabByApi(heldTab());
     c->setCallsTabView(&m_tabs);
     QVERIFY(m_fixture.signIn());
 

@@ -38,6 +38,8 @@ private slots:
 
 private:
     void signIn();
+    // Until the loads that replies start in the modules have all been answered.
+    void waitForLoads();
 
     eventsFixture m_fixture;
     fakeRoot m_root;
@@ -75,6 +77,11 @@ void tst_mainWindow::signIn()
     QTRY_VERIFY_WITH_TIMEOUT(!accessManager::instance()->authWaiting(), 5000);
 }
 
+void tst_mainWindow::waitForLoads()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(accessManager::instance()->findChildren<QNetworkReply*>().isEmpty(), 10000);
+}
+
 void tst_mainWindow::firstLoadsAfterSignIn()
 {
     signIn();
@@ -84,17 +91,21 @@ void tst_mainWindow::firstLoadsAfterSignIn()
     QCOMPARE(m_controller->signInTimer().interval(), 1200);
     QVERIFY(m_controller->signInTimer().isSingleShot());
     m_fixture.service->clearRequests();
-    // The modules' own loads follow the replies; only the first five are the controller's.
+    // The controller's five requests come first; the replies bring the modules' loads.
     QTRY_VERIFY_WITH_TIMEOUT(sentRequests.size() >= 5, 5000);
     QCOMPARE(sentRequests.mid(0, 5), (QStringList{"0 POST /oauth2/user-credentials", "98 GET /icons/svg",
                                                   "97 GET /color", "25 GET /user/accounts", "45 GET /company/queues"}));
-    QTRY_VERIFY_WITH_TIMEOUT(m_fixture.service->requests().size() >= 4, 5000);
+    // The accounts reply asks for the softphone's provisioning.
+    QTRY_VERIFY_WITH_TIMEOUT(sentRequests.contains(QStringLiteral("34 GET /user/provisioning")), 5000);
     // Both lists in, the own user is asked for once, and its reply starts the directory loads.
     QTRY_VERIFY_WITH_TIMEOUT(sentRequests.contains(QStringLiteral("69 GET /user/cid")), 5000);
     QCOMPARE(sentRequests.count(QStringLiteral("5 GET /user")), 1);
     const int user = sentRequests.indexOf(QStringLiteral("5 GET /user"));
-    QCOMPARE(sentRequests.mid(user + 1, 4), (QStringList{"38 GET /user/profiles", "3 GET /user/contacts",
+    const int profiles = sentRequests.indexOf(QStringLiteral("38 GET /user/profiles"));
+    QVERIFY(profiles > user);
+    QCOMPARE(sentRequests.mid(profiles, 4), (QStringList{"38 GET /user/profiles", "3 GET /user/contacts",
                                                          "4 GET /company/users", "69 GET /user/cid"}));
+    waitForLoads();
 }
 
 void tst_mainWindow::reconnectReloads()
@@ -106,11 +117,12 @@ void tst_mainWindow::reconnectReloads()
     sentRequests.clear();
     m_root.unreadChatMessages = 4;
     emit m_root.reconnect();
-    QTRY_VERIFY_WITH_TIMEOUT(sentRequests.size() >= 4, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(sentRequests.contains(QStringLiteral("34 GET /user/provisioning")), 5000);
     QCOMPARE(sentRequests.mid(0, 4), (QStringList{"82 POST /oauth2/refresh-token", "5 GET /user",
                                                   "25 GET /user/accounts", "45 GET /company/queues"}));
     QCOMPARE(m_root.unreadChatMessages, 0);
     QCOMPARE(accessManager::instance()->accessToken(), m_fixture.service->latestAccessToken());
+    waitForLoads();
 }
 
 void tst_mainWindow::reconnectWhenSignedOut()

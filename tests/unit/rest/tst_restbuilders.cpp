@@ -111,7 +111,8 @@ void tst_restBuilders::init()
 {
     m_fixture.service->resetDemo();
     m_fixture.service->clearRequests();
-    m_tabs.visibleModel()->clear(true);
+    // The service side lets go of every tab of the last case.
+    m_tabs.clearExcept({});
     m_finished = 0;
     m_replies.clear();
     QMutexLocker lock(&s_logMutex);
@@ -132,7 +133,7 @@ callTab* tst_restBuilders::addTab(const QString& id, const QString& pjsipCallId)
     auto* tab = new callTab;
     tab->setId(id);
     tab->setPjsipCallId(pjsipCallId);
-    m_tabs.visibleModel()->appendRow(tab);
+    m_tabs.appendTabByApi(tab);
     return tab;
 }
 
