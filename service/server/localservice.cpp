@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -117,6 +118,13 @@ struct AccessToken {
     qint64 expiresAt = 0; // ms since the epoch
 };
 
+// Tokens are kept by their digest, so that the state folder holds nothing a
+// client could present.
+QByteArray tokenKey(const QByteArray& token)
+{
+    return QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex();
+}
+
 struct DemoUser {
     QString id;
     QString password;
@@ -211,6 +219,11 @@ struct LocalService::Private {
     Reply passwordGrant(const Request& request);
     Reply refreshGrant(const Request& request);
     bool writeDeployment(QString* error);
+    // Issued tokens survive a restart of the service, as a hosted service's do.
+    void loadTokens();
+    void saveTokens();
+    QString tokensFile;
+    std::mutex tokensFileMutex;
     void addDemoRoutes(LocalService* service);
     static void closeConnection(const httplib::Request& in);
 };
@@ -459,7 +472,7 @@ bool LocalService::Private::authenticate(const QByteArray& authorization, QStrin
         return false;
     const QByteArray token = authorization.mid(7).trimmed();
     std::lock_guard<std::mutex> lock(mutex);
-    auto it = accessTokens.constFind(token);
+    auto it = accessTokens.constFind(tokenKey(token));
     if (token.isEmpty() || it == accessTokens.constEnd() || it->expiresAt <= QDateTime::currentMSecsSinceEpoch())
         return false;
     *userId = it->userId;
@@ -489,11 +502,12 @@ Reply LocalService::Private::tokenReply(const QString& userId)
     {
         std::lock_guard<std::mutex> lock(mutex);
         lifetime = tokenLifetime;
-        accessTokens.insert(access, {userId, QDateTime::currentMSecsSinceEpoch() + qint64(lifetime) * 1000});
-        refreshTokens.insert(refresh, userId);
+        accessTokens.insert(tokenKey(access), {userId, QDateTime::currentMSecsSinceEpoch() + qint64(lifetime) * 1000});
+        refreshTokens.insert(tokenKey(refresh), userId);
         latestAccess = access;
         latestRefresh = refresh;
     }
+    saveTokens();
     QJsonObject object{{QStringLiteral("access_token"), QString::fromLatin1(access)},
                        {QStringLiteral("token_type"), QStringLiteral("bearer")},
                        {QStringLiteral("expires_in"), lifetime},
@@ -531,8 +545,10 @@ Reply LocalService::Private::refreshGrant(const Request& request)
     {
         std::lock_guard<std::mutex> lock(mutex);
         // Refresh tokens are used once: the grant hands out a new one.
-        userId = refreshTokens.take(token);
+        userId = refreshTokens.take(tokenKey(token));
     }
+    if (!userId.isEmpty())
+        saveTokens();
     if (token.isEmpty() || userId.isEmpty())
         return Reply::error(400, QStringLiteral("invalid_grant"), QStringLiteral("The refresh token is not valid."));
     return tokenReply(userId);
@@ -555,6 +571,48 @@ bool LocalService::Private::writeDeployment(QString* error)
         return false;
     }
     return true;
+}
+
+void LocalService::Private::loadTokens()
+{
+    QFile file(tokensFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    std::lock_guard<std::mutex> lock(mutex);
+    const QJsonObject access = saved.value(QStringLiteral("access")).toObject();
+    for (auto it = access.begin(); it != access.end(); ++it) {
+        const QJsonObject entry = it.value().toObject();
+        const qint64 expiresAt = qint64(entry.value(QStringLiteral("expiresAt")).toDouble());
+        if (expiresAt > now)
+            accessTokens.insert(it.key().toLatin1(), {entry.value(QStringLiteral("user")).toString(), expiresAt});
+    }
+    const QJsonObject refresh = saved.value(QStringLiteral("refresh")).toObject();
+    for (auto it = refresh.begin(); it != refresh.end(); ++it)
+        refreshTokens.insert(it.key().toLatin1(), it.value().toString());
+}
+
+void LocalService::Private::saveTokens()
+{
+    if (tokensFile.isEmpty())
+        return;
+    QJsonObject access;
+    QJsonObject refresh;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (auto it = accessTokens.constBegin(); it != accessTokens.constEnd(); ++it)
+            if (it->expiresAt > now)
+                access.insert(QString::fromLatin1(it.key()),
+                              QJsonObject{{QStringLiteral("user"), it->userId},
+                                          {QStringLiteral("expiresAt"), double(it->expiresAt)}});
+        for (auto it = refreshTokens.constBegin(); it != refreshTokens.constEnd(); ++it)
+            refresh.insert(QString::fromLatin1(it.key()), it.value());
+    }
+    const QJsonObject saved{{QStringLiteral("access"), access}, {QStringLiteral("refresh"), refresh}};
+    std::lock_guard<std::mutex> lock(tokensFileMutex);
+    writePrivateFile(tokensFile, QJsonDocument(saved).toJson(QJsonDocument::Compact));
 }
 
 void LocalService::Private::addDemoRoutes(LocalService* service)
@@ -603,6 +661,8 @@ bool LocalService::start(QString* error)
         d->users.insert(d->settings.demoLogin, {d->demo->ownUserId(), d->demoPassword});
     }
     d->deploymentFile = dir + QStringLiteral("/deployment.ini");
+    d->tokensFile = dir + QStringLiteral("/tokens.json");
+    d->loadTokens();
     d->stopping = false;
     if (!d->listen(error))
         return false;
@@ -767,15 +827,21 @@ void LocalService::setTokenLifetime(int seconds)
 
 void LocalService::expireAccessTokens()
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    for (AccessToken& token : d->accessTokens)
-        token.expiresAt = 0;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        for (AccessToken& token : d->accessTokens)
+            token.expiresAt = 0;
+    }
+    d->saveTokens();
 }
 
 void LocalService::revokeRefreshTokens()
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->refreshTokens.clear();
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->refreshTokens.clear();
+    }
+    d->saveTokens();
 }
 
 QByteArray LocalService::latestAccessToken() const

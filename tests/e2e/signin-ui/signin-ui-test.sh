@@ -1,18 +1,13 @@
 #!/bin/sh
 # The sign-in window as a user meets it, against the local service:
-#   signin-ui-test.sh RAVU RAVU_SERVICE SOURCE_DIR
+#   signin-ui-test.sh RAVU RAVU_SERVICE
 # A wrong password shows the failure headers, the demo login signs in, and
 # stopping and starting the service shows and hides the reconnect bar.
 # Exit 0 on success, 1 on failure, 77 when it cannot run here.
 set -u
 ravu=$1
 service=$2
-src=$3
 
-if ! grep -q 'void loginClicked' "$src/src/modules/authorisation.h" 2>/dev/null; then
-    echo "the sign-in module (authorisation) has no loginClicked slot yet: skipped until it is merged"
-    exit 77
-fi
 if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null 2>&1; then
     echo "no X display or no xdotool: skipped"
     exit 77
@@ -137,26 +132,25 @@ type_into "$signin" 195 "$password"
 xdotool key --clearmodifiers Return
 wait_for 30 signin_gone || fail "the demo login did not sign in"
 
-# The content counts as loaded on the reply to the call list: a client that
-# never asks for it cannot show the main window yet, one that asked must.
-if ! wait_for 60 main_shown; then
-    if ! grep -q 'GET /user/calls' "$work/out.txt"; then
-        echo "signed in, but the client never asked for the call list (GET /user/calls), so its content never" \
-             "counts as loaded and the main window cannot show: main window and reconnect bar not checked"
-        exit 77
-    fi
-    fail "signed in and asked for the call list, but the main window did not show"
-fi
+# The content counts as loaded on the reply to the call list: then the main
+# window takes the sign-in window's place.
+wait_for 60 main_shown || fail "signed in, but the main window did not show"
 sleep 1
 bar_shown() { [ "$(red_pixels "$mainwin" 0 28)" -ge 2000 ]; }
 bar_hidden() { ! bar_shown; }
 bar_hidden || fail "the reconnect bar shows while connected"
 
-# The service goes away: the reconnect bar shows; it comes back: the bar goes.
+# The service goes away: the reconnect bar shows. Its "connect" asks for a
+# new token, which waits while the service is away; the bar stays until the
+# service comes back and answers.
 stop_service
 wait_for 60 bar_shown || fail "the reconnect bar did not show with the service stopped"
+click_at "$mainwin" $(($(window_width "$mainwin") / 2)) 14
+sleep 3
+bar_shown || fail "the reconnect bar went while the service was still away"
 start_service
 wait_for 60 bar_hidden || fail "the reconnect bar stayed after the service came back"
+signin_gone || fail "the client signed out when the service came back"
 
 kill -TERM "$ravu_pid" 2>/dev/null
 wait_for 10 sh -c "! kill -0 $ravu_pid 2>/dev/null" || true

@@ -56,6 +56,7 @@ private slots:
     void faultCountsDown();
     void record();
     void listeningStopsAndStarts();
+    void tokensSurviveRestart();
 
 private:
     answer send(const QByteArray& method, const QString& path, const QByteArray& body = QByteArray(),
@@ -402,6 +403,35 @@ void tst_localService::listeningStopsAndStarts()
     QVERIFY(m_service->startListening());
     QCOMPARE(m_service->port(), port);
     QCOMPARE(send("GET", QStringLiteral("/open/chunked")).status, 200);
+}
+
+// Clients stay signed in across a restart of the service; the state folder
+// keeps digests only. Runs last: it replaces the service.
+void tst_localService::tokensSurviveRestart()
+{
+    const QByteArray access = signIn();
+    const QByteArray refresh = m_service->latestRefreshToken();
+    QVERIFY(!access.isEmpty() && !refresh.isEmpty());
+    m_service->stop();
+
+    QFile saved(m_dir.filePath(QStringLiteral("state/tokens.json")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    QVERIFY(!text.contains(access));
+    QVERIFY(!text.contains(refresh));
+    QVERIFY(!saved.permissions().testFlag(QFile::ReadOther));
+
+    ravuservice::Settings settings;
+    settings.stateDir = m_dir.filePath(QStringLiteral("state"));
+    settings.demoPassword = QStringLiteral("secret");
+    m_service = std::make_unique<LocalService>(settings);
+    QVERIFY(m_service->start());
+    m_manager.clearConnectionCache();
+    QCOMPARE(send("GET", QStringLiteral("/user"), QByteArray(), access).status, 200);
+    const QByteArray grant = "client_id=ravu.desktop&grant_type=refresh_token&refresh_token=";
+    QCOMPARE(send("POST", QStringLiteral("/oauth2/refresh-token"), grant + refresh).status, 200);
+    // Used once, also across the restart.
+    QCOMPARE(send("POST", QStringLiteral("/oauth2/refresh-token"), grant + refresh).status, 400);
 }
 
 QTEST_MAIN(tst_localService)
