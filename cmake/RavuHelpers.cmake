@@ -11,7 +11,11 @@ function(ravu_add_qtest name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
   ravu_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  # A fresh home per run: tests running side by side never share the settings
+  # file or the data folders that test mode puts under the home.
+  add_test(NAME ${name}
+           COMMAND sh -c "h=\$(mktemp -d) || exit 1; HOME=\"\$h\" \"\$@\"; rc=\$?; rm -rf \"\$h\"; exit \$rc"
+                   sh $<TARGET_FILE:${name}>)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

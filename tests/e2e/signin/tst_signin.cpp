@@ -177,6 +177,10 @@ void tst_signIn::passwordSignIn()
             m_service->requests(QString::fromLatin1(load[0]), QString::fromLatin1(load[1])).first();
         QCOMPARE(request.header("Authorization"), "Bearer " + token);
     }
+    // The own user's reply starts the directory, whose two replies ask for
+    // the current calls: the end of the start-up loads.
+    QTRY_COMPARE_WITH_TIMEOUT(count("GET", "/user/calls"), 1, 10000);
+    QCOMPARE(count("GET", "/user"), 1);
     collectSecrets();
 }
 

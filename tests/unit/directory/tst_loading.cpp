@@ -526,6 +526,9 @@ void tst_directoryLoading::joinOncePerPair()
     m_module->browseUsersFinished(users);
     QVERIFY(calls.wait(5000));
     QCOMPARE(count("/user/calls"), 2);
+    // Every load of the second pair has arrived, so none spills into the next test.
+    for (const char* path : {"/user/chat/rooms", "/user/recordings", "/user/mailbox", "/user/call/history"})
+        QTRY_COMPARE_WITH_TIMEOUT(count(path), 2, 5000);
 }
 
 void tst_directoryLoading::filterBetweenRepliesKeepsJoin()
