@@ -1,5 +1,7 @@
 #include "functions.h"
 
+#include <QJsonDocument>
+
 #include "core.h"
 
 #include <QFileInfo>
@@ -140,6 +142,29 @@ QString jsonToString(const QJsonValue& value)
     if (value.isDouble())
         return QString::number(value.toDouble(), 'g', 6);
     return QString::number(value.toInt(0));
+}
+
+QString jsonText(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isString() ? value.toString() : QString();
+}
+
+int jsonTextToInt(const QJsonObject& object, const QString& key)
+{
+    bool ok = false;
+    const int n = jsonText(object, key).toInt(&ok, 10);
+    return ok ? n : 0;
+}
+
+QJsonObject jsonObjectOf(const QByteArray& body)
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+QJsonArray jsonArrayOf(const QByteArray& body)
+{
+    return QJsonDocument::fromJson(body).array();
 }
 
 QString escapeHtml(const QString& text)

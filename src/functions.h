@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -24,6 +26,14 @@ QString fileUrlOf(const QString& path);
 
 int jsonToInt(const QJsonValue& value);
 QString jsonToString(const QJsonValue& value);
+
+// The service's replies carry their scalars as JSON strings: any other type,
+// or a missing key, reads as empty text, and as 0 where a number is needed.
+QString jsonText(const QJsonObject& object, const QString& key);
+int jsonTextToInt(const QJsonObject& object, const QString& key);
+// The object or array of a reply body; empty when the body does not parse.
+QJsonObject jsonObjectOf(const QByteArray& body);
+QJsonArray jsonArrayOf(const QByteArray& body);
 
 QString escapeHtml(const QString& text);
 QString linkify(const QString& text);

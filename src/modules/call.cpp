@@ -4,6 +4,7 @@
 #include "automations.h"
 #include "callstabview.h"
 #include "core.h"
+#include "functions.h"
 #include "listmodel.h"
 #include "logcategories.h"
 #include "models/callmodeitem.h"
@@ -23,29 +24,6 @@
 
 namespace {
 
-// The service sends every value as a string; anything else reads as empty.
-QString text(const QJsonObject& object, const QString& key)
-{
-    return object.value(key).toString();
-}
-
-int number(const QJsonObject& object, const QString& key)
-{
-    bool ok = false;
-    const int value = text(object, key).toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
-QJsonObject objectOf(const QByteArray& buff)
-{
-    return QJsonDocument::fromJson(buff).object();
-}
-
-QJsonArray arrayOf(const QByteArray& buff)
-{
-    return QJsonDocument::fromJson(buff).array();
-}
-
 bool isAnonymous(const QString& value)
 {
     return value.compare(QLatin1String("Anonymous"), Qt::CaseInsensitive) == 0;
@@ -53,10 +31,10 @@ bool isAnonymous(const QString& value)
 
 QString directoryKey(const QJsonObject& party)
 {
-    const QString userId = text(party, QStringLiteral("pbx_user_id"));
+    const QString userId = jsonText(party, QStringLiteral("pbx_user_id"));
     if (!userId.isEmpty())
         return userId + QStringLiteral("_user");
-    const QString contactId = text(party, QStringLiteral("pbx_contact_id"));
+    const QString contactId = jsonText(party, QStringLiteral("pbx_contact_id"));
     if (!contactId.isEmpty())
         return contactId + QStringLiteral("_contact");
     return QString();
@@ -155,7 +133,7 @@ QString call::localPjsipCallId(const QJsonObject& callObject) const
     callsTabView* view = core::instance()->callsTabView();
     const QJsonArray local = callObject.value(QStringLiteral("local")).toArray();
     for (const QJsonValue& channel : local) {
-        const QString id = text(channel.toObject(), QStringLiteral("pjsip_callid"));
+        const QString id = jsonText(channel.toObject(), QStringLiteral("pjsip_callid"));
         if (!id.isEmpty() && view->getTabByPjsipCallId(id))
             return id;
     }
@@ -197,14 +175,14 @@ void call::applyCall(const QString& callId, const QJsonObject& callObject, QVect
     callsTabView* view = state->callsTabView();
     sipProxy* sip = sipProxy::instance();
 
-    const QString added = text(callObject, QStringLiteral("added"));
-    const QString did = text(callObject, QStringLiteral("did"));
-    const QString diversion = text(callObject, QStringLiteral("diversion"));
-    const int duration = number(callObject, QStringLiteral("duration"));
-    const int talkTime = number(callObject, QStringLiteral("talktime"));
+    const QString added = jsonText(callObject, QStringLiteral("added"));
+    const QString did = jsonText(callObject, QStringLiteral("did"));
+    const QString diversion = jsonText(callObject, QStringLiteral("diversion"));
+    const int duration = jsonTextToInt(callObject, QStringLiteral("duration"));
+    const int talkTime = jsonTextToInt(callObject, QStringLiteral("talktime"));
     int direction = YODTypes::CallOutgoing;
     if (callObject.contains(QStringLiteral("direction")) &&
-        text(callObject, QStringLiteral("direction")) == QLatin1String("IN"))
+        jsonText(callObject, QStringLiteral("direction")) == QLatin1String("IN"))
         direction = YODTypes::CallIncoming;
     const QJsonArray local = callObject.value(QStringLiteral("local")).toArray();
     const QJsonArray remote = callObject.value(QStringLiteral("remote")).toArray();
@@ -212,7 +190,7 @@ void call::applyCall(const QString& callId, const QJsonObject& callObject, QVect
     bool isNew = false;
     callTab* tab = view->getTabById(callId);
     for (int i = 0; !tab && i < local.size(); ++i) {
-        const QString channelId = text(local.at(i).toObject(), QStringLiteral("id"));
+        const QString channelId = jsonText(local.at(i).toObject(), QStringLiteral("id"));
         if (!channelId.isEmpty())
             tab = view->getTabByChannelId(channelId);
     }
@@ -237,7 +215,7 @@ void call::applyCall(const QString& callId, const QJsonObject& callObject, QVect
 
     if (callObject.contains(QStringLiteral("hold"))) {
         tab->setCallHoldDuration(
-            number(callObject.value(QStringLiteral("hold")).toObject(), QStringLiteral("duration")));
+            jsonTextToInt(callObject.value(QStringLiteral("hold")).toObject(), QStringLiteral("duration")));
         tab->setForcedHold(false);
         tab->setHold(true);
     } else {
@@ -247,8 +225,8 @@ void call::applyCall(const QString& callId, const QJsonObject& callObject, QVect
 
     if (callObject.contains(QStringLiteral("recording"))) {
         const QJsonObject recording = callObject.value(QStringLiteral("recording")).toObject();
-        tab->setCallRecordingDuration(number(recording, QStringLiteral("duration")));
-        tab->setCallRecordingId(text(recording, QStringLiteral("id")));
+        tab->setCallRecordingDuration(jsonTextToInt(recording, QStringLiteral("duration")));
+        tab->setCallRecordingId(jsonText(recording, QStringLiteral("id")));
     } else {
         tab->setCallRecordingDuration(-1);
         tab->setCallRecordingId(QString());
@@ -256,7 +234,7 @@ void call::applyCall(const QString& callId, const QJsonObject& callObject, QVect
 
     if (callObject.contains(QStringLiteral("atxfer"))) {
         tab->setTransferBlocked(true);
-        tab->setAtxferId(text(callObject.value(QStringLiteral("atxfer")).toObject(), QStringLiteral("id")));
+        tab->setAtxferId(jsonText(callObject.value(QStringLiteral("atxfer")).toObject(), QStringLiteral("id")));
     } else if (!tab->atxferId().isEmpty()) {
         tab->setTransferBlocked(false);
         tab->setAtxferId(QString());
@@ -275,10 +253,10 @@ void call::applyCall(const QString& callId, const QJsonObject& callObject, QVect
         QList<deviceItem*> keptRinging;
         for (const QJsonValue& value : local) {
             const QJsonObject channel = value.toObject();
-            const QString channelId = text(channel, QStringLiteral("id"));
-            const QString accountId = text(channel, QStringLiteral("pbx_account_id"));
-            const QString pjsipText = text(channel, QStringLiteral("pjsip_callid"));
-            const int channelState = number(channel, QStringLiteral("state"));
+            const QString channelId = jsonText(channel, QStringLiteral("id"));
+            const QString accountId = jsonText(channel, QStringLiteral("pbx_account_id"));
+            const QString pjsipText = jsonText(channel, QStringLiteral("pjsip_callid"));
+            const int channelState = jsonTextToInt(channel, QStringLiteral("state"));
             bool valid = false;
             int softphoneId = pjsipText.toInt(&valid, 10);
             if (pjsipText.isEmpty() || !valid)
@@ -299,7 +277,7 @@ void call::applyCall(const QString& callId, const QJsonObject& callObject, QVect
                 device->setDeviceType(account->deviceType());
                 // A softphone call's state comes from the softphone itself.
                 if (device->pjsipCallId() < 0) {
-                    device->setStateText(text(channel, QStringLiteral("state_text")));
+                    device->setStateText(jsonText(channel, QStringLiteral("state_text")));
                     device->setState(channelState);
                 }
 
@@ -307,7 +285,7 @@ void call::applyCall(const QString& callId, const QJsonObject& callObject, QVect
                 if (!ringingRow && softphoneId >= 0)
                     ringingRow = ringing->findByPjsipCallId(softphoneId);
                 const bool rings = channelState == YODTypes::ChannelRinging &&
-                                   (text(channel, QStringLiteral("answer")) == QLatin1String("1") ||
+                                   (jsonText(channel, QStringLiteral("answer")) == QLatin1String("1") ||
                                     device->pjsipCallId() >= 0 || accountId == sip->accountId());
                 bool newRingingRow = false;
                 if (rings) {
@@ -360,7 +338,7 @@ void call::applyCall(const QString& callId, const QJsonObject& callObject, QVect
     QString note;
     for (const QJsonValue& value : remote) {
         const QJsonObject party = value.toObject();
-        const QString partyNumber = text(party, QStringLiteral("number"));
+        const QString partyNumber = jsonText(party, QStringLiteral("number"));
         if (!partyNumber.isEmpty() && !isAnonymous(partyNumber))
             numbers += partyNumber + QStringLiteral(", ");
         const QString key = directoryKey(party);
@@ -372,7 +350,7 @@ void call::applyCall(const QString& callId, const QJsonObject& callObject, QVect
                 note = contact->textNote();
             }
         } else {
-            const QString partyName = text(party, QStringLiteral("name"));
+            const QString partyName = jsonText(party, QStringLiteral("name"));
             if (!partyName.isEmpty() && !isAnonymous(partyName))
                 names += partyName + QStringLiteral(", ");
         }
@@ -424,7 +402,7 @@ void call::announce(callTab* tab)
 
 void call::browseUserCallsFinished(QByteArray buff)
 {
-    websocketUserCallsFinished(objectOf(buff));
+    websocketUserCallsFinished(jsonObjectOf(buff));
     if (m_qmlRoot)
         m_qmlRoot->show();
     core::instance()->setContentLoaded(true);
@@ -560,7 +538,7 @@ void call::sipRestarted()
 
 void call::startRecordingFinished(QByteArray buff, QString channelId)
 {
-    const QString id = text(objectOf(buff), QStringLiteral("id"));
+    const QString id = jsonText(jsonObjectOf(buff), QStringLiteral("id"));
     if (id.isEmpty()) {
         qDebug() << "something is wrong, recording id is empty";
         return;
@@ -574,7 +552,7 @@ void call::createContactFinished(QByteArray buff, QString contactName, QString c
 {
     // Without an id there is nothing to fetch; an empty id would name the
     // whole collection.
-    const QString contactId = text(objectOf(buff), QStringLiteral("id"));
+    const QString contactId = jsonText(jsonObjectOf(buff), QStringLiteral("id"));
     if (!contactId.isEmpty())
         accessManager::instance()->contactRequest(contactId);
     callsTabView* view = core::instance()->callsTabView();
@@ -592,17 +570,17 @@ void call::userAccountsFinished(QByteArray buff)
     callModes->clear(true);
     phoneDevices->clear(true);
 
-    const QJsonArray accounts = arrayOf(buff);
+    const QJsonArray accounts = jsonArrayOf(buff);
     const QString storedDefault = state->defaultAccountId();
     QString firstAccountId;
     state->setDefaultAccountFound(false);
     for (const QJsonValue& value : accounts) {
         const QJsonObject account = value.toObject();
-        const QString id = text(account, QStringLiteral("id"));
-        const QString name = text(account, QStringLiteral("name"));
-        const QString label = text(account, QStringLiteral("label"));
-        const QString deviceType = text(account, QStringLiteral("device_type"));
-        const int status = number(account, QStringLiteral("status"));
+        const QString id = jsonText(account, QStringLiteral("id"));
+        const QString name = jsonText(account, QStringLiteral("name"));
+        const QString label = jsonText(account, QStringLiteral("label"));
+        const QString deviceType = jsonText(account, QStringLiteral("device_type"));
+        const int status = jsonTextToInt(account, QStringLiteral("status"));
 
         auto* row = qobject_cast<callModeItem*>(callModes->find(id));
         const bool isNew = !row;
@@ -636,7 +614,7 @@ void call::cidListFinished(QByteArray buff)
     listModel* cids = state->cidModel();
     cids->clear(true);
 
-    const QJsonArray list = arrayOf(buff);
+    const QJsonArray list = jsonArrayOf(buff);
     const QString selected = state->forceCalleridPbxDidId();
     if (!cids->find(QStringLiteral("0"))) {
         auto* profileRow = new cidItem(cids);
@@ -647,18 +625,18 @@ void call::cidListFinished(QByteArray buff)
     }
     for (const QJsonValue& value : list) {
         const QJsonObject object = value.toObject();
-        const QString id = text(object, QStringLiteral("id"));
-        const QString label = text(object, QStringLiteral("label"));
-        const QString e164 = text(object, QStringLiteral("e164"));
+        const QString id = jsonText(object, QStringLiteral("id"));
+        const QString label = jsonText(object, QStringLiteral("label"));
+        const QString e164 = jsonText(object, QStringLiteral("e164"));
         auto* row = qobject_cast<cidItem*>(cids->find(id));
         const bool isNew = !row;
         if (isNew)
             row = new cidItem(cids);
         row->setIdentifier(id);
         row->setName(label.isEmpty() ? e164 : label);
-        row->setUserId(text(object, QStringLiteral("pbx_user_id")));
-        row->setType(text(object, QStringLiteral("type")));
-        row->setLanguage(text(object, QStringLiteral("ast_language_id")));
+        row->setUserId(jsonText(object, QStringLiteral("pbx_user_id")));
+        row->setType(jsonText(object, QStringLiteral("type")));
+        row->setLanguage(jsonText(object, QStringLiteral("ast_language_id")));
         row->setE164(e164);
         row->setRadioChecked(id == selected);
         if (isNew)
@@ -668,8 +646,8 @@ void call::cidListFinished(QByteArray buff)
 
 void call::websocketAccountStatusChanged(QJsonObject object)
 {
-    if (callModeItem* account = callModeOf(text(object, QStringLiteral("pbx_account_id"))))
-        account->setStatus(number(object, QStringLiteral("status")));
+    if (callModeItem* account = callModeOf(jsonText(object, QStringLiteral("pbx_account_id"))))
+        account->setStatus(jsonTextToInt(object, QStringLiteral("status")));
 }
 
 void call::sipStatusChanged(int status)

@@ -27,23 +27,9 @@
 
 namespace {
 
-// Service values: strings only; anything else, or a missing key, is empty.
-QString text(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? value.toString() : QString();
-}
-
-int integer(const QJsonObject& object, const QString& key)
-{
-    bool ok = false;
-    const int n = text(object, key).toInt(&ok, 10);
-    return ok ? n : 0;
-}
-
 QDateTime dateTime(const QJsonObject& object, const QString& key)
 {
-    const QString value = text(object, key);
+    const QString value = jsonText(object, key);
     if (value.isEmpty())
         return QDateTime();
     return QDateTime::fromString(value, Qt::ISODateWithMs);
@@ -53,7 +39,7 @@ QDateTime dateTime(const QJsonObject& object, const QString& key)
 // "_contact" key, which no service id can name.
 bool hasId(const QJsonValue& value)
 {
-    return !text(value.toObject(), QStringLiteral("id")).isEmpty();
+    return !jsonText(value.toObject(), QStringLiteral("id")).isEmpty();
 }
 
 bool isPhoneType(const QString& type)
@@ -72,10 +58,10 @@ void addFields(contactItem* row, const QJsonArray& fields, bool withSocials)
 {
     for (const QJsonValue& value : fields) {
         const QJsonObject field = value.toObject();
-        const QString id = text(field, QStringLiteral("id"));
-        const QString type = text(field, QStringLiteral("type"));
-        const QString content = text(field, QStringLiteral("field"));
-        const QString label = text(field, QStringLiteral("label"));
+        const QString id = jsonText(field, QStringLiteral("id"));
+        const QString type = jsonText(field, QStringLiteral("type"));
+        const QString content = jsonText(field, QStringLiteral("field"));
+        const QString label = jsonText(field, QStringLiteral("label"));
         if (content.isEmpty())
             continue;
         if (type == QLatin1String("email"))
@@ -309,7 +295,7 @@ void contacts::rebuildFolders(contactItem* row, const QJsonObject& object, const
 contactItem* contacts::importContact(const QJsonObject& object)
 {
     core* c = core::instance();
-    const QString id = text(object, QStringLiteral("id"));
+    const QString id = jsonText(object, QStringLiteral("id"));
     const QString key = id + QStringLiteral("_contact");
     contactItem* row = c->contactById(key);
     const bool isNew = !row;
@@ -317,16 +303,16 @@ contactItem* contacts::importContact(const QJsonObject& object)
         row = new contactItem(key, this);
 
     if (object.contains(QStringLiteral("name")))
-        row->setContactName(text(object, QStringLiteral("name")));
+        row->setContactName(jsonText(object, QStringLiteral("name")));
     if (object.contains(QStringLiteral("pbx_user_id")))
-        row->setOwnerId(text(object, QStringLiteral("pbx_user_id")));
+        row->setOwnerId(jsonText(object, QStringLiteral("pbx_user_id")));
     if (object.contains(QStringLiteral("creator_pbx_user_id")))
-        row->setCreatorId(text(object, QStringLiteral("creator_pbx_user_id")));
+        row->setCreatorId(jsonText(object, QStringLiteral("creator_pbx_user_id")));
     if (object.contains(QStringLiteral("origin")))
-        row->setOriginRole(text(object, QStringLiteral("origin")));
+        row->setOriginRole(jsonText(object, QStringLiteral("origin")));
     row->setContactId(id);
     if (object.contains(QStringLiteral("favorite")))
-        row->setFavouriteLevel(integer(object, QStringLiteral("favorite")));
+        row->setFavouriteLevel(jsonTextToInt(object, QStringLiteral("favorite")));
     row->setGroupType(YODTypes::ContactsGroup);
     rebuildFolders(row, object, QStringLiteral("2"));
 
@@ -345,7 +331,7 @@ void contacts::importUser(const QJsonObject& object)
 {
     core* c = core::instance();
     accessManager* network = accessManager::instance();
-    const QString id = text(object, QStringLiteral("id"));
+    const QString id = jsonText(object, QStringLiteral("id"));
     const QString key = id + QStringLiteral("_user");
     contactItem* row = c->contactById(key);
     const bool isNew = !row;
@@ -354,17 +340,17 @@ void contacts::importUser(const QJsonObject& object)
     row->setContactId(id);
     const bool own = !id.isEmpty() && id == c->ownUserId();
 
-    row->setContactName(text(object, QStringLiteral("name")));
-    row->setContactSurname(text(object, QStringLiteral("surname")));
-    row->setTextNote(text(object, QStringLiteral("note_text")));
-    row->setExtensionNumber(text(object, QStringLiteral("extension")));
-    row->setUserStatus(integer(object, QStringLiteral("status")));
+    row->setContactName(jsonText(object, QStringLiteral("name")));
+    row->setContactSurname(jsonText(object, QStringLiteral("surname")));
+    row->setTextNote(jsonText(object, QStringLiteral("note_text")));
+    row->setExtensionNumber(jsonText(object, QStringLiteral("extension")));
+    row->setUserStatus(jsonTextToInt(object, QStringLiteral("status")));
 
-    const QString profileType = text(object, QStringLiteral("pbx_profile_type"));
+    const QString profileType = jsonText(object, QStringLiteral("pbx_profile_type"));
     if (!profileType.isEmpty())
         row->setActiveProfileTypeName(profileType);
 
-    const QString profileId = text(object, QStringLiteral("pbx_profile_id"));
+    const QString profileId = jsonText(object, QStringLiteral("pbx_profile_id"));
     if (!profileId.isEmpty()) {
         row->setActiveEventId(profileId);
         if (auto* found = static_cast<profileItem*>(c->allProfilesModel()->find(profileId))) {
@@ -384,22 +370,22 @@ void contacts::importUser(const QJsonObject& object)
     const QJsonArray schedule = object.value(QStringLiteral("schedule_pbx_profile")).toArray();
     for (const QJsonValue& value : schedule) {
         const QJsonObject entry = value.toObject();
-        const QString colorId = text(entry, QStringLiteral("pbx_color_id"));
-        const QString iconId = text(entry, QStringLiteral("pbx_icon_id"));
-        const QString entryProfile = text(entry, QStringLiteral("pbx_profile_id"));
+        const QString colorId = jsonText(entry, QStringLiteral("pbx_color_id"));
+        const QString iconId = jsonText(entry, QStringLiteral("pbx_icon_id"));
+        const QString entryProfile = jsonText(entry, QStringLiteral("pbx_profile_id"));
         if (!c->colors().contains(colorId) || !c->icons().contains(iconId) || entryProfile.isEmpty())
             continue;
         auto* item = new scheduleItem(events);
-        item->setId(text(entry, QStringLiteral("id")));
-        item->setCalendarId(text(entry, QStringLiteral("pbx_calendar_id")));
+        item->setId(jsonText(entry, QStringLiteral("id")));
+        item->setCalendarId(jsonText(entry, QStringLiteral("pbx_calendar_id")));
         item->setProfileId(entryProfile);
-        item->setLabel(text(entry, QStringLiteral("name")));
+        item->setLabel(jsonText(entry, QStringLiteral("name")));
         item->setStartDate(dateTime(entry, QStringLiteral("start")));
         item->setEndDate(dateTime(entry, QStringLiteral("end")));
         item->setRepeatEndDate(dateTime(entry, QStringLiteral("repeat_every_end")));
-        item->setRepeatType(text(entry, QStringLiteral("repeat")));
-        item->setRepeatEvery(integer(entry, QStringLiteral("repeat_every")));
-        item->setProfilePriority(integer(entry, QStringLiteral("pbx_profile_priority")));
+        item->setRepeatType(jsonText(entry, QStringLiteral("repeat")));
+        item->setRepeatEvery(jsonTextToInt(entry, QStringLiteral("repeat_every")));
+        item->setProfilePriority(jsonTextToInt(entry, QStringLiteral("pbx_profile_priority")));
         item->setColor(c->colors().value(colorId).color);
         item->setIcon(iconUrlFor(iconId));
         events->appendRow(item);
@@ -407,11 +393,11 @@ void contacts::importUser(const QJsonObject& object)
     updateContactEvents(row);
 
     if (object.contains(QStringLiteral("favorite")))
-        row->setFavouriteLevel(integer(object, QStringLiteral("favorite")));
+        row->setFavouriteLevel(jsonTextToInt(object, QStringLiteral("favorite")));
     rebuildFolders(row, object, QStringLiteral("1"));
     row->setGroupType(YODTypes::UsersGroup);
 
-    const QString avatarId = text(object, QStringLiteral("pbx_avatar_id"));
+    const QString avatarId = jsonText(object, QStringLiteral("pbx_avatar_id"));
     if (!avatarId.isEmpty()) {
         if (!avatarCacheable(avatarId)) {
             qDebug() << "avatar not cached, unsafe id:" << avatarId;

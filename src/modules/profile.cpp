@@ -23,23 +23,6 @@
 
 namespace {
 
-// The service sends its scalars as strings; anything else reads as empty.
-QString text(const QJsonObject& object, const char* key)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString() : QString();
-}
-
-QJsonArray arrayOf(const QByteArray& buff)
-{
-    return QJsonDocument::fromJson(buff).array();
-}
-
-QJsonObject objectOf(const QByteArray& buff)
-{
-    return QJsonDocument::fromJson(buff).object();
-}
-
 bool hasSignal(QObject* object, const char* signature)
 {
     return object && object->metaObject()->indexOfSignal(signature) >= 0;
@@ -167,20 +150,20 @@ void profile::profileDataChanged()
 void profile::browseIconsFinished(const QByteArray& buff)
 {
     QHash<QString, iconRecord>& icons = core::instance()->icons();
-    const QJsonArray array = arrayOf(buff);
+    const QJsonArray array = jsonArrayOf(buff);
     for (const QJsonValue& value : array) {
         const QJsonObject object = value.toObject();
-        const QString id = text(object, "id");
+        const QString id = jsonText(object, "id");
         if (icons.contains(id))
             continue;
         iconRecord record;
         record.id = id;
-        record.name = text(object, "name");
-        record.fileName = text(object, "filename");
-        record.type = text(object, "type");
+        record.name = jsonText(object, "name");
+        record.fileName = jsonText(object, "filename");
+        record.type = jsonText(object, "type");
         const QString local = iconUrl(id);
         if (local.isEmpty()) {
-            record.url = text(object, "url");
+            record.url = jsonText(object, "url");
             // Only ids that make a plain file name are cached.
             if (isSafeFileId(id))
                 accessManager::instance()->iconDownloadRequest(record.url, id);
@@ -201,12 +184,12 @@ void profile::browseIconsFinished(const QByteArray& buff)
 void profile::browseColorsFinished(const QByteArray& buff)
 {
     QHash<QString, colorRecord>& colors = core::instance()->colors();
-    const QJsonArray array = arrayOf(buff);
+    const QJsonArray array = jsonArrayOf(buff);
     for (const QJsonValue& value : array) {
         const QJsonObject object = value.toObject();
-        const QString id = text(object, "id");
+        const QString id = jsonText(object, "id");
         if (!colors.contains(id))
-            colors.insert(id, colorRecord{id, text(object, "hex")});
+            colors.insert(id, colorRecord{id, jsonText(object, "hex")});
     }
     if (m_iconsReceived) {
         m_iconsReceived = false;
@@ -265,18 +248,18 @@ QObject* profile::passwordWindow()
 void profile::profileFinished(const QByteArray& buff)
 {
     core* c = core::instance();
-    const QJsonObject object = objectOf(buff);
-    const QString id = text(object, "id");
-    const QString name = text(object, "name");
-    const QString surname = text(object, "surname");
-    const QString note = text(object, "note_text");
-    m_currentAvatarId = text(object, "pbx_avatar_id");
-    const QString activeId = text(object, "active_pbx_profile_id");
-    const QString forceId = text(object, "force_pbx_profile_id");
-    const QString scheduleId = text(object, "schedule_pbx_profile_id");
-    const QString defaultId = text(object, "default_pbx_profile_id");
-    const QString calendarScheduleId = text(object, "profile_pbx_calendar_schedule_id");
-    const QString forcedCid = text(object, "force_callerid_pbx_did_id");
+    const QJsonObject object = jsonObjectOf(buff);
+    const QString id = jsonText(object, "id");
+    const QString name = jsonText(object, "name");
+    const QString surname = jsonText(object, "surname");
+    const QString note = jsonText(object, "note_text");
+    m_currentAvatarId = jsonText(object, "pbx_avatar_id");
+    const QString activeId = jsonText(object, "active_pbx_profile_id");
+    const QString forceId = jsonText(object, "force_pbx_profile_id");
+    const QString scheduleId = jsonText(object, "schedule_pbx_profile_id");
+    const QString defaultId = jsonText(object, "default_pbx_profile_id");
+    const QString calendarScheduleId = jsonText(object, "profile_pbx_calendar_schedule_id");
+    const QString forcedCid = jsonText(object, "force_callerid_pbx_did_id");
 
     bool typeKnown = true;
     YODTypes::ProfileType type = YODTypes::DefaultProfile;
@@ -317,7 +300,7 @@ void profile::profileFinished(const QByteArray& buff)
     network->browseAvatarsRequest(id);
     network->cidListRequest();
 
-    if (text(object, "password_expired") == QLatin1String("1")) {
+    if (jsonText(object, "password_expired") == QLatin1String("1")) {
         if (QObject* window = passwordWindow())
             window->setProperty("visible", true);
     }
@@ -338,9 +321,9 @@ void profile::setProfileIcon(profileItem* item, const QString& iconId)
 profileItem* profile::newProfile(const QJsonObject& object)
 {
     auto* item = new profileItem(this);
-    item->setProfileName(text(object, "name"));
-    item->setProfilePriority(text(object, "priority"));
-    item->setProfileColor(text(object, "color"));
+    item->setProfileName(jsonText(object, "name"));
+    item->setProfilePriority(jsonText(object, "priority"));
+    item->setProfileColor(jsonText(object, "color"));
     return item;
 }
 
@@ -348,14 +331,14 @@ void profile::browseProfilesFinished(const QByteArray& buff)
 {
     core* c = core::instance();
     c->pendingScheduleRequests() = 0;
-    const QJsonArray profiles = objectOf(buff).value(QLatin1String("profiles")).toArray();
+    const QJsonArray profiles = jsonObjectOf(buff).value(QLatin1String("profiles")).toArray();
     for (const QJsonValue& value : profiles) {
         const QJsonObject object = value.toObject();
         profileItem* item = newProfile(object);
-        item->setProfileIsDND(text(object, "system") == QLatin1String("dnd"));
-        item->setProfileId(text(object, "id"));
-        item->setProfileType(text(object, "type"));
-        setProfileIcon(item, text(object, "pbx_icon_id"));
+        item->setProfileIsDND(jsonText(object, "system") == QLatin1String("dnd"));
+        item->setProfileId(jsonText(object, "id"));
+        item->setProfileType(jsonText(object, "type"));
+        setProfileIcon(item, jsonText(object, "pbx_icon_id"));
         if (item->profileId() == c->activeProfileId()) {
             c->setActiveProfileIcon(item->profileIcon());
             c->setActiveProfileColor(item->profileColor());
@@ -365,7 +348,7 @@ void profile::browseProfilesFinished(const QByteArray& buff)
         const QJsonArray calendars = object.value(QLatin1String("pbx_calendar")).toArray();
         for (const QJsonValue& calendar : calendars) {
             const QJsonObject entry = calendar.toObject();
-            item->addCalendar(text(entry, "pbx_calendar_id"), text(entry, "origin"));
+            item->addCalendar(jsonText(entry, "pbx_calendar_id"), jsonText(entry, "origin"));
             ++c->pendingScheduleRequests();
         }
         c->allProfilesModel()->appendRow(item);
@@ -379,11 +362,11 @@ void profile::userProfileFinished(const QByteArray& buff, const QString& userId,
     Q_UNUSED(userId)
     Q_UNUSED(profileId)
     Q_UNUSED(updateSchedules)
-    const QJsonObject object = objectOf(buff);
+    const QJsonObject object = jsonObjectOf(buff);
     profileItem* item = newProfile(object);
-    item->setProfileType(text(object, "type"));
-    item->setProfileId(text(object, "id"));
-    setProfileIcon(item, text(object, "pbx_icon_id"));
+    item->setProfileType(jsonText(object, "type"));
+    item->setProfileId(jsonText(object, "id"));
+    setProfileIcon(item, jsonText(object, "pbx_icon_id"));
     core::instance()->allProfilesModel()->appendRow(item);
 }
 
@@ -401,11 +384,11 @@ QString profile::avatarPath(const QString& userId, const QString& avatarId) cons
 void profile::browseAvatarsFinished(const QByteArray& buff, const QString& userId)
 {
     listModel* avatars = core::instance()->profileAvatarsModel();
-    const QJsonArray array = arrayOf(buff);
+    const QJsonArray array = jsonArrayOf(buff);
     for (const QJsonValue& value : array) {
         const QJsonObject object = value.toObject();
         auto* item = new avatarItem(avatars);
-        const QString id = text(object, "id");
+        const QString id = jsonText(object, "id");
         item->setId(id);
         item->setActive(!object.value(QLatin1String("active")).isNull());
         item->setPath(avatarPath(userId, id));
@@ -461,12 +444,12 @@ void profile::avatarUploadRequest(const QString& fileName)
 
 void profile::avatarUploadFinished(const QByteArray& buff)
 {
-    const QJsonValue avatar = objectOf(buff).value(QLatin1String("avatar"));
+    const QJsonValue avatar = jsonObjectOf(buff).value(QLatin1String("avatar"));
     if (!avatar.isObject()) {
         qDebug() << "avatar is not jsonObject, possibly error" << buff;
         return;
     }
-    m_currentAvatarId = text(avatar.toObject(), "id");
+    m_currentAvatarId = jsonText(avatar.toObject(), "id");
     accessManager::instance()->patchAvatarRequest(m_currentAvatarId, true);
     qDebug() << "avatar upload finished:" << m_currentAvatarId;
 }
@@ -501,14 +484,14 @@ void profile::removeAvatarFinished(const QString& userId, const QString& avatarI
 void profile::websocketUserUpdateFinished(const QJsonObject& object)
 {
     core* c = core::instance();
-    const QString id = text(object, "id");
+    const QString id = jsonText(object, "id");
     if (id != c->ownUserId())
         return;
-    const QString forceId = text(object, "force_pbx_profile_id");
-    const QString scheduleId = text(object, "schedule_pbx_profile_id");
-    const QString calendarScheduleId = text(object, "profile_pbx_calendar_schedule_id");
-    const QString defaultId = text(object, "default_pbx_profile_id");
-    const QString forcedCid = text(object, "force_callerid_pbx_did_id");
+    const QString forceId = jsonText(object, "force_pbx_profile_id");
+    const QString scheduleId = jsonText(object, "schedule_pbx_profile_id");
+    const QString calendarScheduleId = jsonText(object, "profile_pbx_calendar_schedule_id");
+    const QString defaultId = jsonText(object, "default_pbx_profile_id");
+    const QString forcedCid = jsonText(object, "force_callerid_pbx_did_id");
 
     QString chosen;
     YODTypes::ProfileType type = YODTypes::DefaultProfile;
@@ -541,7 +524,7 @@ void profile::websocketUserUpdateFinished(const QJsonObject& object)
     applyForcedCallerId(forcedCid);
 
     if (object.contains(QLatin1String("note_text"))) {
-        const QString note = text(object, "note_text");
+        const QString note = jsonText(object, "note_text");
         c->setOwnProfileTextNote(note);
         // A contact may carry the same service id as the own user.
         if (c->selectedUserId() == id && c->selectedContactGroupType() == YODTypes::UsersGroup)
@@ -551,14 +534,14 @@ void profile::websocketUserUpdateFinished(const QJsonObject& object)
 
 void profile::websocketContactDeleteFinished(const QJsonObject& object)
 {
-    emit hideOnContact(QVariant(text(object, "id")));
+    emit hideOnContact(QVariant(jsonText(object, "id")));
 }
 
 void profile::fieldCreated(const QJsonObject& object)
 {
-    const QString id = text(object, "id");
-    const QString type = text(object, "type");
-    const QString field = text(object, "field");
+    const QString id = jsonText(object, "id");
+    const QString type = jsonText(object, "type");
+    const QString field = jsonText(object, "field");
     listModel* model = modelFromType(type);
     if (!model)
         return;
@@ -578,14 +561,15 @@ namespace {
 bool showsUser(const QJsonObject& object)
 {
     const core* c = core::instance();
-    return c->selectedContactGroupType() == YODTypes::UsersGroup && text(object, "pbx_user_id") == c->selectedUserId();
+    return c->selectedContactGroupType() == YODTypes::UsersGroup &&
+           jsonText(object, "pbx_user_id") == c->selectedUserId();
 }
 
 bool showsContact(const QJsonObject& object)
 {
     const core* c = core::instance();
     return c->selectedContactGroupType() == YODTypes::ContactsGroup &&
-           text(object, "pbx_contact_id") == c->selectedUserId();
+           jsonText(object, "pbx_contact_id") == c->selectedUserId();
 }
 
 } // namespace
@@ -599,13 +583,13 @@ void profile::websocketContactFieldCreateFinished(const QJsonObject& object)
 void profile::websocketContactFieldUpdateFinished(const QJsonObject& object)
 {
     if (showsContact(object))
-        updateField(text(object, "id"), text(object, "field"), text(object, "type"));
+        updateField(jsonText(object, "id"), jsonText(object, "field"), jsonText(object, "type"));
 }
 
 void profile::websocketContactFieldDeleteFinished(const QJsonObject& object)
 {
     if (showsContact(object))
-        removeField(text(object, "id"));
+        removeField(jsonText(object, "id"));
 }
 
 void profile::websocketUserFieldCreateFinished(const QJsonObject& object)
@@ -617,13 +601,13 @@ void profile::websocketUserFieldCreateFinished(const QJsonObject& object)
 void profile::websocketUserFieldUpdateFinished(const QJsonObject& object)
 {
     if (showsUser(object))
-        updateField(text(object, "id"), text(object, "field"), text(object, "type"));
+        updateField(jsonText(object, "id"), jsonText(object, "field"), jsonText(object, "type"));
 }
 
 void profile::websocketUserFieldDeleteFinished(const QJsonObject& object)
 {
     if (showsUser(object))
-        removeField(text(object, "id"));
+        removeField(jsonText(object, "id"));
 }
 
 // Field lists ------------------------------------------------------------------------

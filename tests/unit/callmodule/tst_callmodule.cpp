@@ -1,6 +1,7 @@
 // The call module with a real call-tab model inside a QML window: user-calls
 // updates and softphone signals joining the same tabs, naming, ringing rows,
 // announcing incoming calls, the start-up list, phone accounts and caller ids.
+#include "../rest/requestlog.h"
 #include "accessmanager.h"
 #include "callstabview.h"
 #include "core.h"
@@ -34,18 +35,7 @@ namespace {
 const QString kSoft = QStringLiteral("acc-soft");
 const QString kDesk = QStringLiteral("acc-desk");
 
-QStringList sentRequests;
-QtMessageHandler previousHandler = nullptr;
-
-// The REST client's own log line for every request that goes out.
-void recordRequests(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (context.category && qstrcmp(context.category, "network") == 0 &&
-        message.startsWith(QLatin1String("Request type:")))
-        sentRequests.append(message.mid(14));
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
+QStringList& sentRequests = requestLog::sent;
 
 const char* kWindowQml = R"(
 import QtQuick 2.15
@@ -161,7 +151,7 @@ private:
 void tst_callModule::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    previousHandler = qInstallMessageHandler(recordRequests);
+    requestLog::install();
     startup::registerQmlTypes();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->loadData(kWindowQml);
@@ -181,7 +171,7 @@ void tst_callModule::cleanupTestCase()
 {
     core::instance()->websocket = nullptr;
     accessManager::instance()->clearPendingRequests();
-    qInstallMessageHandler(previousHandler);
+    requestLog::uninstall();
 }
 
 void tst_callModule::setAccounts()

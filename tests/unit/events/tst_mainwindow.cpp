@@ -1,5 +1,6 @@
 // The post-sign-in controller: the delayed first loads after a sign-in, the
 // reload after a reconnect, the clean request and hiding on quit.
+#include "../rest/requestlog.h"
 #include "eventsfixture.h"
 
 #include "mainwindow.h"
@@ -8,18 +9,7 @@
 
 namespace {
 
-QStringList sentRequests;
-QtMessageHandler previousHandler = nullptr;
-
-// The REST client's own log line for every request that goes out.
-void recordRequests(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (context.category && qstrcmp(context.category, "network") == 0 &&
-        message.startsWith(QLatin1String("Request type:")))
-        sentRequests.append(message.mid(14));
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
+QStringList& sentRequests = requestLog::sent;
 
 } // namespace
 
@@ -49,7 +39,7 @@ private:
 void tst_mainWindow::initTestCase()
 {
     QVERIFY(m_fixture.start());
-    previousHandler = qInstallMessageHandler(recordRequests);
+    requestLog::install();
     eventsFixture::clearSessionSettings();
     m_controller = std::make_unique<mainWindow>(&m_root);
 }
@@ -57,7 +47,7 @@ void tst_mainWindow::initTestCase()
 void tst_mainWindow::cleanupTestCase()
 {
     m_controller.reset();
-    qInstallMessageHandler(previousHandler);
+    requestLog::uninstall();
 }
 
 void tst_mainWindow::init()

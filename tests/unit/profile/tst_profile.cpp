@@ -1,6 +1,7 @@
 // The own-profile module: the sign-in load chain, the own user's record,
 // icons and colours, presence profiles, avatars, field lists and live events,
 // with the real REST client against the local service.
+#include "../rest/requestlog.h"
 #include "restfixture.h"
 
 #include "core.h"
@@ -25,18 +26,7 @@
 
 namespace {
 
-QStringList sentRequests;
-QtMessageHandler previousHandler = nullptr;
-
-// The REST client's own log line for every request that goes out.
-void recordRequests(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (context.category && qstrcmp(context.category, "network") == 0 &&
-        message.startsWith(QLatin1String("Request type:")))
-        sentRequests.append(message.mid(14));
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
+QStringList& sentRequests = requestLog::sent;
 
 QByteArray json(const QJsonValue& value)
 {
@@ -153,7 +143,7 @@ void tst_profile::initTestCase()
 {
     QVERIFY(m_fixture.start());
     QVERIFY(m_fixture.signIn());
-    previousHandler = qInstallMessageHandler(recordRequests);
+    requestLog::install();
     // Made by the post-sign-in controller in the program.
     QVERIFY(QDir().mkpath(core::instance()->dataPath() + QStringLiteral("/data")));
     m_channel = std::make_unique<websocket>();
@@ -176,7 +166,7 @@ void tst_profile::cleanupTestCase()
     m_profile.reset();
     core::instance()->websocket = nullptr;
     m_channel.reset();
-    qInstallMessageHandler(previousHandler);
+    requestLog::uninstall();
 }
 
 void tst_profile::init()
