@@ -400,8 +400,8 @@ void tst_restBuilders::callChooser()
     if (restPath.isEmpty()) {
         QTest::qWait(100);
         QCOMPARE(m_fixture.service->requests().size(), 0);
-        // The softphone facade has no dialling yet; the number goes nowhere else.
-        QVERIFY(logged(QStringLiteral("The softphone cannot place calls"), QtWarningMsg));
+        // No SIP engine runs here: the softphone refuses and the number goes nowhere else.
+        QVERIFY(logged(QStringLiteral("not dialled"), QtCriticalMsg));
         return;
     }
     QVERIFY(called.wait(5000));
@@ -430,7 +430,7 @@ void tst_restBuilders::answerChooser_data()
     QTest::newRow("a softphone call, softphone down")
         << both << QStringLiteral("1234") << false << QString() << QString();
     QTest::newRow("a softphone call") << both << QStringLiteral("1234") << true << QString()
-                                      << QStringLiteral("The softphone cannot answer calls");
+                                      << QStringLiteral("there is no call with id:");
 }
 
 void tst_restBuilders::answerChooser()
@@ -459,7 +459,7 @@ void tst_restBuilders::answerChooser()
         QCOMPARE(seen.first().rawPath, restPath);
     }
     if (!line.isEmpty())
-        QVERIFY2(logged(line) || logged(line, QtWarningMsg), qPrintable(line));
+        QVERIFY2(logged(line) || logged(line, QtWarningMsg) || logged(line, QtCriticalMsg), qPrintable(line));
 }
 
 QTEST_MAIN(tst_restBuilders)
