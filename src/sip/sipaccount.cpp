@@ -41,14 +41,15 @@ void SipAccount::onIncomingCall(const IncomingCall& incoming)
     bool autoAnswer = !callInfo.isEmpty() && hasAnswerAfter(callInfo);
     if (autoAnswer && !m_proxy->isProvisionedHost(QString::fromStdString(incoming.sourceAddress))) {
         // Anyone who can reach our port could otherwise open the microphone.
-        qCWarning(lcSip) << "Answer-After ignored: the INVITE came from" << QString::fromStdString(incoming.sourceAddress)
-                         << "not from the SIP server";
+        qCWarning(lcSip) << "Answer-After ignored: the INVITE came from"
+                         << QString::fromStdString(incoming.sourceAddress) << "not from the SIP server";
         autoAnswer = false;
     }
 
     // Stored and announced before the answer, so that a confirmation that
     // follows at once finds the call and reaches receivers after the ring.
-    m_proxy->storeIncomingCall(call, header(engine, incoming.slot, "X-GUID"), header(engine, incoming.slot, "X-ChannelID"));
+    m_proxy->storeIncomingCall(call, header(engine, incoming.slot, "X-GUID"),
+                               header(engine, incoming.slot, "X-ChannelID"));
 
     const Status st = engine->answer(incoming.slot, autoAnswer ? 200 : 180);
     if (!st.ok()) {
@@ -103,7 +104,8 @@ SipCall::SipCall(int slot) : QObject(nullptr), m_slot(slot)
     // connection to itself drops the removal if the call is gone already.
     if (QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
-    connect(this, &SipCall::removeCall, this, [this] { sipProxy::instance()->removeCall(this); }, Qt::QueuedConnection);
+    connect(
+        this, &SipCall::removeCall, this, [this] { sipProxy::instance()->removeCall(this); }, Qt::QueuedConnection);
 }
 
 int SipCall::internalId() const
@@ -120,9 +122,7 @@ void SipCall::onCallState(const CallInfo& info)
     qDebug() << "CI.STATE:" << int(info.state);
 
     switch (info.state) {
-    case CallState::Calling:
-        proxy->storeOutgoingCall(this);
-        break;
+    case CallState::Calling: proxy->storeOutgoingCall(this); break;
     case CallState::Early:
         if (caller && info.lastStatusCode == 180)
             proxy->playCallOutgoingTone(id);
@@ -158,8 +158,7 @@ void SipCall::onCallState(const CallInfo& info)
         }
         emit removeCall();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

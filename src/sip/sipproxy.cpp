@@ -197,8 +197,11 @@ void sipProxy::sipSettingsFinished(const QByteArray& data)
     AccountConfig account;
     const QString transport = m_settings.transport.toLower();
     account.idUri = QStringLiteral("sip:%1@%2").arg(m_settings.username, m_settings.hostname).toStdString();
-    account.registrarUri =
-        QStringLiteral("sip:%1:%2;transport=%3").arg(m_settings.hostname).arg(m_settings.port).arg(transport).toStdString();
+    account.registrarUri = QStringLiteral("sip:%1:%2;transport=%3")
+                               .arg(m_settings.hostname)
+                               .arg(m_settings.port)
+                               .arg(transport)
+                               .toStdString();
     account.credential.scheme = "digest";
     account.credential.realm = "*";
     account.credential.username = m_settings.username.toStdString();
@@ -537,12 +540,30 @@ void sipProxy::unmuteSpeaker()
     emit sigUnmuteSpeaker();
 }
 
-void sipProxy::statusChanged(int status) { emit sigStatusChanged(status); }
-void sipProxy::callEnded(int internalCallId) { emit sigCallEnded(internalCallId); }
-void sipProxy::inCallRejected(int internalCallId) { emit sigInCallRejected(internalCallId); }
-void sipProxy::outCallRejected(int internalCallId) { emit sigOutCallRejected(internalCallId); }
-void sipProxy::inCallAnswered(int internalCallId) { emit sigInCallAnswered(internalCallId); }
-void sipProxy::outCallAnswered(int internalCallId) { emit sigOutCallAnswered(internalCallId); }
+void sipProxy::statusChanged(int status)
+{
+    emit sigStatusChanged(status);
+}
+void sipProxy::callEnded(int internalCallId)
+{
+    emit sigCallEnded(internalCallId);
+}
+void sipProxy::inCallRejected(int internalCallId)
+{
+    emit sigInCallRejected(internalCallId);
+}
+void sipProxy::outCallRejected(int internalCallId)
+{
+    emit sigOutCallRejected(internalCallId);
+}
+void sipProxy::inCallAnswered(int internalCallId)
+{
+    emit sigInCallAnswered(internalCallId);
+}
+void sipProxy::outCallAnswered(int internalCallId)
+{
+    emit sigOutCallAnswered(internalCallId);
+}
 
 // ---- tones
 
@@ -600,16 +621,46 @@ void sipProxy::toneFinished()
         delete m_tones.take(key);
 }
 
-void sipProxy::playCallBusyTone(int id) { playTone(kBusy, id, 1, core::instance()->currentOutputDeviceIndex()); }
-void sipProxy::playCallDisconnectTone(int id) { playTone(kDisconnect, id, 1, core::instance()->currentOutputDeviceIndex()); }
-void sipProxy::playCallOutgoingTone(int id) { playTone(kOutgoing, id, -1, core::instance()->currentOutputDeviceIndex()); }
-void sipProxy::playCallIncomingTone(int id) { playTone(kIncoming, id, -1, core::instance()->currentRingingDeviceIndex()); }
-void sipProxy::playCallWaitingTone(int id) { playTone(kWaiting, id, -1, core::instance()->currentOutputDeviceIndex()); }
-void sipProxy::stopCallBusyTone(int id) { stopTone(toneKey(kBusy, id)); }
-void sipProxy::stopCallDisconnectTone(int id) { stopTone(toneKey(kDisconnect, id)); }
-void sipProxy::stopCallOutgoingTone(int id) { stopTone(toneKey(kOutgoing, id)); }
-void sipProxy::stopCallIncomingTone(int id) { stopTone(toneKey(kIncoming, id)); }
-void sipProxy::stopCallWaitingTone(int id) { stopTone(toneKey(kWaiting, id)); }
+void sipProxy::playCallBusyTone(int id)
+{
+    playTone(kBusy, id, 1, core::instance()->currentOutputDeviceIndex());
+}
+void sipProxy::playCallDisconnectTone(int id)
+{
+    playTone(kDisconnect, id, 1, core::instance()->currentOutputDeviceIndex());
+}
+void sipProxy::playCallOutgoingTone(int id)
+{
+    playTone(kOutgoing, id, -1, core::instance()->currentOutputDeviceIndex());
+}
+void sipProxy::playCallIncomingTone(int id)
+{
+    playTone(kIncoming, id, -1, core::instance()->currentRingingDeviceIndex());
+}
+void sipProxy::playCallWaitingTone(int id)
+{
+    playTone(kWaiting, id, -1, core::instance()->currentOutputDeviceIndex());
+}
+void sipProxy::stopCallBusyTone(int id)
+{
+    stopTone(toneKey(kBusy, id));
+}
+void sipProxy::stopCallDisconnectTone(int id)
+{
+    stopTone(toneKey(kDisconnect, id));
+}
+void sipProxy::stopCallOutgoingTone(int id)
+{
+    stopTone(toneKey(kOutgoing, id));
+}
+void sipProxy::stopCallIncomingTone(int id)
+{
+    stopTone(toneKey(kIncoming, id));
+}
+void sipProxy::stopCallWaitingTone(int id)
+{
+    stopTone(toneKey(kWaiting, id));
+}
 
 // ---- audio devices
 
@@ -644,7 +695,10 @@ void sipProxy::refreshAudioDevices()
         QString preferred;
         QString current;
         int defaultIndex;
-        Choice(listModel* l, const QString& p, const QString& c, int d) : list(l), preferred(p), current(c), defaultIndex(d) {}
+        Choice(listModel* l, const QString& p, const QString& c, int d)
+            : list(l), preferred(p), current(c), defaultIndex(d)
+        {
+        }
         bool found = false;
         bool byPreference = false;
         int index = 0;

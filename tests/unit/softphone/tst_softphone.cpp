@@ -31,9 +31,8 @@ const char* const kHost = "127.0.0.1";
 
 QJsonObject settings(const QString& host = QString::fromLatin1(kHost))
 {
-    return QJsonObject{{"hostname", host},  {"port", "5060"},     {"username", "100"},
-                       {"password", "s3cret"}, {"srtp", "no"}, {"transport", "udp"},
-                       {"pbx_account_id", "acc-soft"}};
+    return QJsonObject{{"hostname", host}, {"port", "5060"},     {"username", "100"},           {"password", "s3cret"},
+                       {"srtp", "no"},     {"transport", "udp"}, {"pbx_account_id", "acc-soft"}};
 }
 
 QStringList rows(const listModel* model)
@@ -104,7 +103,9 @@ void tst_softphone::initTestCase()
     s_previous = qInstallMessageHandler(capture);
     sipProxy::setEngineFactory([] { return std::unique_ptr<Engine>(new FakeEngine); });
     sipProxy* sip = sipProxy::instance();
-    auto record = [this](const char* name) { return [this, name](int id) { m_events << QStringLiteral("%1 %2").arg(name).arg(id); }; };
+    auto record = [this](const char* name) {
+        return [this, name](int id) { m_events << QStringLiteral("%1 %2").arg(name).arg(id); };
+    };
     connect(sip, &sipProxy::sigOutgoingCall, this, record("outgoing"));
     connect(sip, &sipProxy::sigCallMade, this, record("made"));
     connect(sip, &sipProxy::sigInCallAnswered, this, record("inAnswered"));
@@ -136,8 +137,8 @@ void tst_softphone::init()
     c->setDefaultAccountFound(true);
     sipProxy::instance()->restart();
     QVERIFY(fake());
-    fake()->setDevices({{"Mic A", "a", "alsa", 1, 0}, {"Speaker B", "b", "alsa", 0, 2}, {"Headset C", "c", "alsa", 1, 2}},
-                       0, 1);
+    fake()->setDevices(
+        {{"Mic A", "a", "alsa", 1, 0}, {"Speaker B", "b", "alsa", 0, 2}, {"Headset C", "c", "alsa", 1, 2}}, 0, 1);
     m_events.clear();
     m_tips.clear();
     s_log.clear();
@@ -216,7 +217,8 @@ void tst_softphone::provisioning()
     QCOMPARE(account.credential.password, std::string("s3cret"));
     QCOMPARE(int(account.srtp), srtp);
     QCOMPARE(account.mediaDscp, 46);
-    QCOMPARE(fake()->transports(), (std::vector<TransportKind>{TransportKind::Udp, TransportKind::Tcp, TransportKind::Tls}));
+    QCOMPARE(fake()->transports(),
+             (std::vector<TransportKind>{TransportKind::Udp, TransportKind::Tcp, TransportKind::Tls}));
     const QString ua = QString::fromStdString(fake()->config().userAgent);
     QVERIFY2(ua.startsWith(QCoreApplication::applicationName() + QLatin1Char(' ')), qPrintable(ua));
     QVERIFY(ua.endsWith(QLatin1Char('/') + QSysInfo::prettyProductName()));
@@ -372,7 +374,8 @@ void tst_softphone::answerAfter_data()
     QTest::newRow("Answer-After=30") << "<sip:pbx>;Answer-After=30" << kHost << 200;
     QTest::newRow("no equals sign") << "<sip:pbx>;answer-after" << kHost << 180;
     QTest::newRow("two equals signs") << "<sip:pbx>;answer-after=0=1" << kHost << 180;
-    QTest::newRow("other host") << "<sip:pbx>;answer-after=0" << "127.0.0.2" << 180;
+    QTest::newRow("other host") << "<sip:pbx>;answer-after=0"
+                                << "127.0.0.2" << 180;
     QTest::newRow("no Call-Info") << "" << kHost << 180;
 }
 
@@ -686,14 +689,17 @@ void tst_softphone::deviceChangeReachesEngine()
     // again at its new position; an unnamed device is never listed; the
     // "Wave mapper" is shown by its meaning.
     c->setCurrentOutputDeviceName(QStringLiteral("Headset C"));
-    fake()->setDevices({{"Wave mapper", "w", "alsa", 1, 1}, {"", "x", "alsa", 1, 1}, {"Speaker B", "b", "alsa", 0, 2},
-                        {"Mic A", "a", "alsa", 1, 0}, {"Headset C", "c", "alsa", 1, 2}},
+    fake()->setDevices({{"Wave mapper", "w", "alsa", 1, 1},
+                        {"", "x", "alsa", 1, 1},
+                        {"Speaker B", "b", "alsa", 0, 2},
+                        {"Mic A", "a", "alsa", 1, 0},
+                        {"Headset C", "c", "alsa", 1, 2}},
                        0, 0);
     sipProxy::instance()->refreshAudioDevices();
     QCOMPARE(c->currentOutputDeviceIndex(), 4);
     QCOMPARE(c->currentOutputDeviceName(), QStringLiteral("Headset C"));
-    QCOMPARE(rows(c->outputDevicesModel()), (QStringList{"Default=-2", "Default Communication Device=0",
-                                                         "Speaker B=2", "Headset C=4"}));
+    QCOMPARE(rows(c->outputDevicesModel()),
+             (QStringList{"Default=-2", "Default Communication Device=0", "Speaker B=2", "Headset C=4"}));
     QTRY_COMPARE(fake()->playbackDevice(), 4);
 }
 

@@ -1,0 +1,161 @@
+// The softphone facade on the real SIP engine, called by SIPp on loopback:
+// the engine's thread reaches the GUI thread through queued signals, the
+// service's headers arrive, and Answer-After counts only from the server.
+#include "accessmanager.h"
+#include "core.h"
+#include "peers.h"
+#include "sip/sipproxy.h"
+#include "sipengine.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace sipengine;
+
+namespace {
+
+int s_udpPort = 0;
+
+// The real engine, telling the test which UDP port it bound.
+class PortSpy : public Engine {
+public:
+    PortSpy() : m_e(createLinphoneEngine()) {}
+    void setListener(Listener* l) override { m_e->setListener(l); }
+    LibState state() const override { return m_e->state(); }
+    Status create() override { return m_e->create(); }
+    Status init(const EngineConfig& c) override
+    {
+        EngineConfig config = c;
+        config.bindAddress = "127.0.0.1";
+        return m_e->init(config);
+    }
+    Status createTransport(TransportKind kind, int port, int* bound) override
+    {
+        int got = 0;
+        const Status st = m_e->createTransport(kind, port, &got);
+        if (kind == TransportKind::Udp)
+            s_udpPort = got;
+        if (bound)
+            *bound = got;
+        return st;
+    }
+    Status start() override { return m_e->start(); }
+    Status createAccount(const AccountConfig& c) override { return m_e->createAccount(c); }
+    void destroy() override { m_e->destroy(); }
+    Status makeCall(const MakeCallParams& p, int* slot) override { return m_e->makeCall(p, slot); }
+    Status answer(int slot, int code) override { return m_e->answer(slot, code); }
+    Status hangup(int slot, int code) override { return m_e->hangup(slot, code); }
+    bool isActive(int slot) override { return m_e->isActive(slot); }
+    bool callInfo(int slot, CallInfo* info) override { return m_e->callInfo(slot, info); }
+    std::string incomingHeader(int slot, const std::string& name) override { return m_e->incomingHeader(slot, name); }
+    Status setTxLevel(int slot, float level) override { return m_e->setTxLevel(slot, level); }
+    Status setRxLevel(int slot, float level) override { return m_e->setRxLevel(slot, level); }
+    float txLevel(int slot) override { return m_e->txLevel(slot); }
+    float rxLevel(int slot) override { return m_e->rxLevel(slot); }
+    int maxCalls() const override { return m_e->maxCalls(); }
+    int playTone(const std::string& f, int repeat, int device) override { return m_e->playTone(f, repeat, device); }
+    void stopTone(int id) override { m_e->stopTone(id); }
+    std::vector<AudioDevice> refreshDevices() override { return m_e->refreshDevices(); }
+    std::vector<AudioDevice> devices() override { return m_e->devices(); }
+    int defaultCaptureDevice() override { return m_e->defaultCaptureDevice(); }
+    int defaultPlaybackDevice() override { return m_e->defaultPlaybackDevice(); }
+    Status setSoundDevices(int c, int p) override { return m_e->setSoundDevices(c, p); }
+    Status setRingerDevice(int d) override { return m_e->setRingerDevice(d); }
+    Status setCaptureVolume(unsigned v) override { return m_e->setCaptureVolume(v); }
+
+private:
+    std::unique_ptr<Engine> m_e;
+};
+
+} // namespace
+
+class tst_softphoneSipp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        sipProxy::setEngineFactory([] { return std::unique_ptr<Engine>(new PortSpy); });
+        sipProxy* sip = sipProxy::instance();
+        // Queued, as every receiver connects: the signals come from the engine's thread.
+        connect(
+            sip, &sipProxy::sigIncomingCall, this,
+            [this](int id, const QString& guid, const QString& channel) {
+                m_events << QStringLiteral("incoming %1 %2 %3").arg(id).arg(guid, channel);
+            },
+            Qt::QueuedConnection);
+        connect(
+            sip, &sipProxy::sigInCallAnswered, this,
+            [this](int id) { m_events << QStringLiteral("answered %1").arg(id); }, Qt::QueuedConnection);
+        connect(
+            sip, &sipProxy::sigInCallRejected, this,
+            [this](int id) { m_events << QStringLiteral("rejected %1").arg(id); }, Qt::QueuedConnection);
+        connect(
+            sip, &sipProxy::sigCallEnded, this, [this](int id) { m_events << QStringLiteral("ended %1").arg(id); },
+            Qt::QueuedConnection);
+
+        sip->restart();
+        // The registrar is a port where nobody listens: registration plays no part here.
+        const QJsonObject settings{{"hostname", "127.0.0.1"},
+                                   {"port", QString::number(freePort())},
+                                   {"username", "100"},
+                                   {"password", "pw"},
+                                   {"srtp", "no"},
+                                   {"transport", "udp"},
+                                   {"pbx_account_id", "acc-soft"}};
+        emit accessManager::instance()->sipSettingsFinished(QJsonDocument(settings).toJson());
+        QTRY_VERIFY(sip->available());
+        QVERIFY(s_udpPort > 0);
+    }
+
+    void cleanupTestCase() { sipProxy::instance()->clean(); }
+
+    void incoming_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("callInfo");
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("ringing, cancelled") << "127.0.0.1"
+                                            << "<sip:pbx>;purpose=info"
+                                            << "incoming_ring_cancel.xml"
+                                            << "rejected";
+        QTest::newRow("answer-after from the server") << "127.0.0.1"
+                                                      << "<sip:pbx>;answer-after=0"
+                                                      << "incoming_answer_reinvite_bye.xml"
+                                                      << "ended";
+        QTest::newRow("answer-after from elsewhere") << "127.0.0.2"
+                                                     << "<sip:pbx>;answer-after=0"
+                                                     << "incoming_ring_cancel.xml"
+                                                     << "rejected";
+    }
+
+    void incoming()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, callInfo);
+        QFETCH(QString, scenario);
+        QFETCH(QString, last);
+        m_events.clear();
+        Sipp sipp("incoming");
+        QVERIFY(sipp.start(scenario, QStringLiteral("127.0.0.1:%1").arg(s_udpPort),
+                           {"-key", "guid", "guid-7", "-key", "channel", "chan-3", "-key", "callinfo", callInfo, "-key",
+                            "via_host", from},
+                           from));
+        QVERIFY(sipp.finished());
+        QTRY_VERIFY2(m_events.size() >= 2 && m_events.last().startsWith(last), qPrintable(m_events.join(", ")));
+        const QStringList first = m_events.first().split(QLatin1Char(' '));
+        QCOMPARE(first.value(0), QStringLiteral("incoming"));
+        QCOMPARE(first.mid(2), (QStringList{"guid-7", "chan-3"}));
+        const int id = first.value(1).toInt();
+        QVERIFY(id >= core::instance()->callIdBase());
+        QTRY_VERIFY(!sipProxy::instance()->hasCall(id));
+    }
+
+private:
+    QStringList m_events;
+};
+
+QTEST_MAIN(tst_softphoneSipp)
+#include "tst_softphone_sipp.moc"
