@@ -2,6 +2,8 @@
 // ids and signals of calls both ways, automatic answer, mute and levels, the
 // tones each call plays, the life cycle, and the three audio device lists.
 #include "accessmanager.h"
+#include "callstabview.h"
+#include "calltab.h"
 #include "core.h"
 #include "dropdownitem.h"
 #include "fakesipengine.h"
@@ -76,6 +78,7 @@ private slots:
     void callsEnd();
 
     void muteAndLevels();
+    void muteByCallIdMarksTab();
     void ringBackTone();
     void busyToneOnceThenGone();
     void incomingAndWaitingTones();
@@ -504,6 +507,32 @@ void tst_softphone::muteAndLevels()
     QCOMPARE(fake()->captureVolume(), 40u);
 }
 
+void tst_softphone::muteByCallIdMarksTab()
+{
+    callsTabView tabs;
+    core::instance()->setCallsTabView(&tabs);
+    provision();
+    const int id = incoming();
+    auto* tab = new callTab;
+    tab->setId(QStringLiteral("call-1"));
+    tab->setPjsipCallId(QString::number(id));
+    tabs.appendTabByPjsip(tab);
+    QSignalSpy muted(sipProxy::instance(), &sipProxy::sigMicMute);
+    QSignalSpy unmuted(sipProxy::instance(), &sipProxy::sigMicUnmute);
+
+    sipProxy::instance()->muteCallId(id + 1); // not a call: nothing happens
+    QCOMPARE(muted.count(), 0);
+    sipProxy::instance()->muteCallId(id);
+    QVERIFY(tab->internalMute());
+    QCOMPARE(muted.count(), 1);
+    QCOMPARE(fake()->txLevel(slotOf(id)), 0.f);
+    sipProxy::instance()->unMuteCallId(id);
+    QVERIFY(!tab->internalMute());
+    QCOMPARE(unmuted.count(), 1);
+    QCOMPARE(fake()->txLevel(slotOf(id)), 1.f);
+    core::instance()->setCallsTabView(nullptr);
+}
+
 // ---- tones
 
 void tst_softphone::ringBackTone()
@@ -582,10 +611,18 @@ void tst_softphone::incomingAndWaitingTones()
     QCOMPARE(fake()->tones().size(), size_t(1));
     QCOMPARE(toneFile(fake()->tones().begin()->first), QStringLiteral("callDisconnectTone.wav"));
 
+    // The "Default" ringing row plays on the default device.
+    QTRY_VERIFY(!sipProxy::instance()->hasCall(first) && !sipProxy::instance()->hasCall(second));
+    sipProxy::instance()->stopCallDisconnectTone(first);
+    c->setCurrentRingingDeviceIndex(-2);
+    const int third = incoming();
+    QCOMPARE(fake()->tones().size(), size_t(1));
+    QCOMPARE(fake()->tones().begin()->second.device, -1);
+    QVERIFY(fake()->remoteCancel(slotOf(third)));
+
     // Ringing switched off: an incoming call is silent.
     c->setPlayCallIncomingTone(false);
-    sipProxy::instance()->stopCallDisconnectTone(first);
-    QTRY_VERIFY(!sipProxy::instance()->hasCall(first) && !sipProxy::instance()->hasCall(second));
+    QTRY_VERIFY(!sipProxy::instance()->hasCall(third));
     QVERIFY(incoming() >= 0);
     QVERIFY(fake()->tones().empty());
 }
