@@ -1,20 +1,41 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QWindow;
 
-// Power and window events of the platform.
+// Sleep, wake-up and maximising of the main window, as signals (QML: "events").
 class nativeEvents : public QObject {
     Q_OBJECT
 public:
     static nativeEvents* instance();
+
+    // Hands over the main window; until then nothing is reported.
     void setWindow(QWindow* window);
+    QWindow* window() const { return m_window; }
+
+    void onHibernationStarted();
+    void onHibernationStopped();
+    void requestFullscreen();
 
 signals:
-    void resumed();
+    void hibernationStarted();
+    void hibernationStopped();
+    void fullscreenRequest();
 
 private:
     nativeEvents();
-    QWindow* m_window = nullptr;
+    QPointer<QWindow> m_window;
+};
+
+// Watches the main window's state changes: a maximise becomes a request for
+// full screen. Windows other than the main window are left alone.
+class nativeFilter : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
