@@ -4,7 +4,6 @@
 #include "powerevents.h"
 
 #include <QDebug>
-#include <QEvent>
 #include <QWindow>
 
 nativeEvents* nativeEvents::instance()
@@ -35,7 +34,7 @@ void nativeEvents::setWindow(QWindow* window)
     if (m_window || !window)
         return;
     m_window = window;
-    window->installEventFilter(new nativeFilter(window));
+    new nativeFilter(window);
 }
 
 void nativeEvents::onHibernationStarted()
@@ -55,14 +54,16 @@ void nativeEvents::requestFullscreen()
     emit fullscreenRequest();
 }
 
-bool nativeFilter::eventFilter(QObject* watched, QEvent* event)
+nativeFilter::nativeFilter(QWindow* window) : QObject(window), m_window(window)
 {
-    if (event->type() == QEvent::WindowStateChange) {
-        auto* window = qobject_cast<QWindow*>(watched);
-        if (window && window == nativeEvents::instance()->window() &&
-            (window->windowStates() & Qt::WindowMaximized) && !(window->windowStates() & Qt::WindowFullScreen))
-            // After the state change has been handled: the answer changes the state again.
-            QMetaObject::invokeMethod(nativeEvents::instance(), &nativeEvents::requestFullscreen, Qt::QueuedConnection);
-    }
-    return false;
+    // The signal covers both the system's report and a change made here.
+    connect(window, &QWindow::windowStateChanged, this, &nativeFilter::onWindowStateChanged);
+}
+
+void nativeFilter::onWindowStateChanged()
+{
+    const Qt::WindowStates states = m_window->windowStates();
+    if ((states & Qt::WindowMaximized) && !(states & Qt::WindowFullScreen))
+        // After the state change has been handled: the answer changes the state again.
+        QMetaObject::invokeMethod(nativeEvents::instance(), &nativeEvents::requestFullscreen, Qt::QueuedConnection);
 }

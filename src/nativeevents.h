@@ -29,13 +29,14 @@ private:
     QPointer<QWindow> m_window;
 };
 
-// Watches the main window's state changes: a maximise becomes a request for
-// full screen. Windows other than the main window are left alone.
+// Watches the main window's state: a maximise becomes a request for full
+// screen. Other windows of the program maximise as usual.
 class nativeFilter : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit nativeFilter(QWindow* window);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+private:
+    void onWindowStateChanged();
+    QWindow* m_window;
 };
