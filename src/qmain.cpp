@@ -182,14 +182,14 @@ int qMain(int argc, char** argv)
 
     // 7. Single instance.
     c->localClient = new localNetworkClient(QStringLiteral("ravu"), &app);
-    if (c->localClient->serverRunning()) {
-        c->localClient->sendMessage(QStringLiteral("log arguments: ") + app.arguments().join(QLatin1Char(' ')), false);
+    if (c->localClient->isServerRunning()) {
+        c->localClient->send_MessageToServer(QStringLiteral("log arguments: ") + app.arguments().join(QLatin1Char(' ')), false);
         qCDebug(lcCore) << "Application is running - terminating";
         if (!number.isEmpty())
-            c->localClient->sendMessage(QStringLiteral("call ") + QString::fromLatin1(cleanNumber(number, true, false)),
+            c->localClient->send_MessageToServer(QStringLiteral("call ") + QString::fromLatin1(cleanNumber(number, true, false)),
                                         true);
         else
-            c->localClient->sendMessage(QStringLiteral("popup"), true);
+            c->localClient->send_MessageToServer(QStringLiteral("popup"), true);
         c->processEventsFor(3000);
         return 0;
     }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Start-up and shut-down of the program as a user meets them.
 #   startup-test.sh MODE RAVU SOURCE_DIR [SUPPRESSIONS]
-# MODE: help | version | badopengl | storedopengl | opengl | startquit | leaks
+# MODE: help | version | badopengl | storedopengl | opengl | startquit | secondstart | leaks
 # Exit 0 on success, 1 on failure, 77 when the machine cannot run the check.
 set -u
 mode=$1
@@ -183,6 +183,26 @@ startquit)
     grep -q -F -- '- app version: 1.3.1 4568 1.3.1' "$data/yod.log" || fail "no version line"
     console='^\[[0-9]{2}:[0-9]{2}:[0-9]{2} I\] \[core\] \[qmain\.cpp:[0-9]+\] \[qMain\] - Starting the application$'
     grep -E -q "$console" "$work/out.txt" || fail "console line out of format"
+    ;;
+secondstart)
+    # A second start hands its number to the first copy and ends.
+    need_display
+    start_ravu "$ravu"
+    wait_for 60 started || fail "start-up did not finish"
+    [ -S "$XDG_RUNTIME_DIR/ravu" ] || fail "no socket in the runtime folder"
+    [ "$(stat -c %a "$XDG_RUNTIME_DIR/ravu")" = 700 ] || fail "socket mode $(stat -c %a "$XDG_RUNTIME_DIR/ravu")"
+    first=$pid
+    timeout 30 "$ravu" tel:%2B468123 >"$work/second.txt" 2>&1
+    rc=$?
+    [ "$rc" -eq 0 ] || { cat "$work/second.txt" >&2; fail "second start ended with $rc"; }
+    pid=$first
+    alive || fail "the first copy ended"
+    wait_for 10 grep -q -F -- '- log  arguments: ' "$data/yod.log" || fail "the first copy did not log the arguments"
+    grep -q -F -- "tel:%2B468123" "$data/yod.log" || fail "the arguments lack the link"
+    wait_for 10 grep -q -F -- '- call 00468123' "$data/yod.log" || fail "no call command in the first copy"
+    stop_ravu 30
+    check_clean_exit
+    [ -e "$XDG_RUNTIME_DIR/ravu" ] && fail "the socket was left behind"
     ;;
 leaks)
     need_display

@@ -171,6 +171,8 @@ void tst_core::contentLoadedHandsPendingNumberOnce()
 {
     core* c = core::instance();
     c->setContentLoaded(false);
+    // Content loads only once signed in; before that the number stays pending.
+    c->setAuthorised(true);
     QSignalSpy commands(m_server, &localNetworkServer::commandReceived);
     QSignalSpy changed(c, &core::contentLoadedChanged);
     c->pendingCallNumber = QStringLiteral("+46 8 123");
@@ -187,6 +189,7 @@ void tst_core::contentLoadedHandsPendingNumberOnce()
     QCOMPARE(c->pendingCallNumber, QString("555"));
     c->pendingCallNumber.clear();
     c->setContentLoaded(false);
+    c->setAuthorised(false);
 }
 
 void tst_core::contentLoadedWithoutPendingNumber()

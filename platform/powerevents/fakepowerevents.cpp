@@ -1,0 +1,1 @@
+#include "fakepowerevents.h"
