@@ -2,6 +2,7 @@
 // refresh grants against the local service, the renewal timer and sign-out.
 #include "eventsfixture.h"
 
+#include "localnetworkclient.h"
 #include "localnetworkserver.h"
 #include "modules/authorisation.h"
 
@@ -386,6 +387,12 @@ void tst_authorisation::signOut()
     c->setOwnProfileName(QStringLiteral("Ada"));
     const QString serverName = QStringLiteral("ravu-test-%1").arg(QCoreApplication::applicationPid());
     c->localServer = new localNetworkServer(serverName, this);
+    const QString socket = localNetworkClient::socketPath(serverName);
+    {
+        QLocalSocket live;
+        live.connectToServer(socket);
+        QVERIFY(live.waitForConnected(500));
+    }
     QSignalSpy quit(c, &core::quitRequest);
     emit m_root.logout();
 
@@ -397,7 +404,7 @@ void tst_authorisation::signOut()
     QVERIFY(c->ownProfileName().isEmpty());
     QVERIFY(!c->localServer);
     QLocalSocket probe;
-    probe.connectToServer(serverName);
+    probe.connectToServer(socket);
     QVERIFY(!probe.waitForConnected(500));
     QCOMPARE(m_launched, QStringList{QCoreApplication::applicationFilePath() + QLatin1Char('|')});
     QCOMPARE(quit.count(), 1);
