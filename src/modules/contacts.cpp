@@ -285,6 +285,16 @@ void contacts::browseUsersFinished(const QByteArray& buff)
 void contacts::userFinished(const QByteArray& buff)
 {
     const QJsonObject object = QJsonDocument::fromJson(buff).object();
+    const QString id = jsonText(object, QStringLiteral("id"));
+    if (m_userReads.value(id) > 0) {
+        if (--m_userReads[id] == 0)
+            m_userReads.remove(id);
+    } else if (m_staleUserReads.value(id) > 0) {
+        if (--m_staleUserReads[id] == 0)
+            m_staleUserReads.remove(id);
+        qDebug() << "user reply after clean dropped:" << id;
+        return;
+    }
     if (hasId(object))
         importUser(object);
     filterContacts();
@@ -841,6 +851,7 @@ void contacts::scheduleChanged(const QJsonObject& entryObject)
     // An event without a user would ask for the bare "/user/" path.
     if (userId.isEmpty())
         return;
+    ++m_userReads[userId];
     accessManager::instance()->userRequest(userId);
 }
 
@@ -1384,6 +1395,9 @@ void contacts::clean()
     // Their rows go now; a late reply must find nothing to enable.
     m_pendingCalls.clear();
     m_pendingCallSerials.clear();
+    for (auto it = m_userReads.cbegin(); it != m_userReads.cend(); ++it)
+        m_staleUserReads[it.key()] += it.value();
+    m_userReads.clear();
 
     const QList<contactItem*> rows = c->allContacts();
     c->allContacts().clear();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -131,6 +132,10 @@ private:
     // request leaves its successor alone.
     QMap<QString, quint64> m_pendingCallSerials;
     quint64 m_nextCallSerial = 0;
+    // User re-reads this module asked for, by user id, and those asked for
+    // before the last clean, whose replies belong to a directory that is gone.
+    QHash<QString, int> m_userReads;
+    QHash<QString, int> m_staleUserReads;
     int m_pendingCallTimeout = 45000;
     QVector<QPair<QString, contactItem*>> m_folderCells;
     // Header rows made by the last grouped list run; only the displayed model holds them.

@@ -58,6 +58,7 @@ private slots:
     void userFieldRemovedFromFirstModelOnly();
     void scheduleEventsRereadUser_data();
     void scheduleEventsRereadUser();
+    void rereadAfterCleanDropped();
 
 private:
     int count(const QString& method, const QString& path) const { return m_fixture.service->count(method, path); }
@@ -549,6 +550,19 @@ void tst_directoryEvents::scheduleEventsRereadUser()
     settle();
     QCOMPARE(count(QStringLiteral("GET"), QStringLiteral("/user/")), 0);
     QCOMPARE(count(QStringLiteral("GET"), QStringLiteral("/user/3")), 1);
+}
+
+void tst_directoryEvents::rereadAfterCleanDropped()
+{
+    QSignalSpy replied(accessManager::instance(), &accessManager::userFinished);
+    emit m_events->websocketScheduleCreateFinished({{QStringLiteral("pbx_user_id"), QStringLiteral("3")}});
+    m_module->clean();
+    QVERIFY(replied.wait(5000));
+    QCOMPARE(core::instance()->allContacts().size(), 0);
+
+    // The next directory's own re-read is taken again.
+    emit m_events->websocketScheduleCreateFinished({{QStringLiteral("pbx_user_id"), QStringLiteral("3")}});
+    QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("3_user")), 5000);
 }
 
 QTEST_MAIN(tst_directoryEvents)
