@@ -245,18 +245,18 @@ contacts::contacts(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(
                 &contacts::websocketContactFieldUpdateFinished, Qt::UniqueConnection);
         connect(events, &websocket::websocketContactFieldDeleteFinished, this,
                 &contacts::websocketContactFieldDeleteFinished, Qt::UniqueConnection);
-        connect(events, &websocket::websocketUserFieldCreateFinished, this,
-                &contacts::websocketUserFieldCreateFinished, Qt::UniqueConnection);
-        connect(events, &websocket::websocketUserFieldUpdateFinished, this,
-                &contacts::websocketUserFieldUpdateFinished, Qt::UniqueConnection);
-        connect(events, &websocket::websocketUserFieldDeleteFinished, this,
-                &contacts::websocketUserFieldDeleteFinished, Qt::UniqueConnection);
-        connect(events, &websocket::websocketScheduleCreateFinished, this,
-                &contacts::websocketScheduleCreateFinished, Qt::UniqueConnection);
-        connect(events, &websocket::websocketScheduleUpdateFinished, this,
-                &contacts::websocketScheduleUpdateFinished, Qt::UniqueConnection);
-        connect(events, &websocket::websocketScheduleRemoveFinished, this,
-                &contacts::websocketScheduleRemoveFinished, Qt::UniqueConnection);
+        connect(events, &websocket::websocketUserFieldCreateFinished, this, &contacts::websocketUserFieldCreateFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketUserFieldUpdateFinished, this, &contacts::websocketUserFieldUpdateFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketUserFieldDeleteFinished, this, &contacts::websocketUserFieldDeleteFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketScheduleCreateFinished, this, &contacts::websocketScheduleCreateFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketScheduleUpdateFinished, this, &contacts::websocketScheduleUpdateFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketScheduleRemoveFinished, this, &contacts::websocketScheduleRemoveFinished,
+                Qt::UniqueConnection);
     }
 }
 

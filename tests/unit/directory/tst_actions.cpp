@@ -102,8 +102,8 @@ void tst_directoryActions::init()
     m_contact = m_module->importContact(
         {{QStringLiteral("id"), QStringLiteral("501")},
          {QStringLiteral("name"), QStringLiteral("Nordwind")},
-         {QStringLiteral("fields"), QJsonArray{directoryField(QStringLiteral("f1"), QStringLiteral("work"),
-                                                              QStringLiteral("+46 8 123"))}}});
+         {QStringLiteral("fields"),
+          QJsonArray{directoryField(QStringLiteral("f1"), QStringLiteral("work"), QStringLiteral("+46 8 123"))}}});
     m_module->filterContacts();
 }
 
@@ -209,10 +209,14 @@ void tst_directoryActions::favourites_data()
     QTest::addColumn<bool>("add");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("path");
-    QTest::newRow("add user") << "2_user" << true << "POST" << "/user/2/favorite";
-    QTest::newRow("remove user") << "2_user" << false << "DELETE" << "/user/2/favorite";
-    QTest::newRow("add contact") << "501_contact" << true << "POST" << "/contact/501/favorite";
-    QTest::newRow("remove contact") << "501_contact" << false << "DELETE" << "/contact/501/favorite";
+    QTest::newRow("add user") << "2_user" << true << "POST"
+                              << "/user/2/favorite";
+    QTest::newRow("remove user") << "2_user" << false << "DELETE"
+                                 << "/user/2/favorite";
+    QTest::newRow("add contact") << "501_contact" << true << "POST"
+                                 << "/contact/501/favorite";
+    QTest::newRow("remove contact") << "501_contact" << false << "DELETE"
+                                    << "/contact/501/favorite";
 }
 
 void tst_directoryActions::favourites()
@@ -419,8 +423,7 @@ void tst_directoryActions::userSchedules()
     anna->setNextEventIcon(QStringLiteral("file:///lunch.svg"));
     anna->setContactAvatar(QStringLiteral("file:///anna"));
     anna->setContactAvatarId(QStringLiteral("av2"));
-    QVERIFY(QMetaObject::invokeMethod(m_window.window, "initUserSchedules",
-                                      Q_ARG(QString, QStringLiteral("2_user"))));
+    QVERIFY(QMetaObject::invokeMethod(m_window.window, "initUserSchedules", Q_ARG(QString, QStringLiteral("2_user"))));
     QCOMPARE(c->profileName(), QStringLiteral("Anna"));
     QCOMPARE(c->profileSurname(), QStringLiteral("Berg"));
     QCOMPARE(c->profileAvatar(), QStringLiteral("file:///anna"));

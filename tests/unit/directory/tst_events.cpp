@@ -143,7 +143,8 @@ void tst_directoryEvents::presenceNotices_data()
     QTest::newRow("raise only") << "2" << -1 << 1 << false << false << true << QString() << true;
     QTest::newRow("own user") << "1" << -1 << 1 << false << true << true << QString() << false;
     QTest::newRow("waited for, busy to idle, preferences off")
-        << "2" << 2 << 0 << true << false << false << "Eva Lind: is available now\n" << false;
+        << "2" << 2 << 0 << true << false << false << "Eva Lind: is available now\n"
+        << false;
     QTest::newRow("waited for, idle again") << "2" << 0 << 0 << true << true << true << QString() << false;
 }
 
@@ -191,9 +192,13 @@ void tst_directoryEvents::userUpdateProfile_data()
     QTest::addColumn<QString>("fallback");
     QTest::addColumn<QString>("profile");
     QTest::addColumn<int>("type");
-    QTest::newRow("forced over default") << "5" << QString() << "6" << "5" << int(YODTypes::ForcedProfile);
-    QTest::newRow("scheduled over default") << QString() << "6" << "5" << "6" << int(YODTypes::ScheduledProfile);
-    QTest::newRow("default") << QString() << QString() << "6" << "6" << int(YODTypes::DefaultProfile);
+    QTest::newRow("forced over default") << "5" << QString() << "6"
+                                         << "5" << int(YODTypes::ForcedProfile);
+    QTest::newRow("scheduled over default") << QString() << "6"
+                                            << "5"
+                                            << "6" << int(YODTypes::ScheduledProfile);
+    QTest::newRow("default") << QString() << QString() << "6"
+                             << "6" << int(YODTypes::DefaultProfile);
 }
 
 void tst_directoryEvents::userUpdateProfile()
@@ -251,8 +256,8 @@ void tst_directoryEvents::userUpdateFetchesUnknownProfile()
     QCOMPARE(count(QStringLiteral("GET"), QStringLiteral("/profile/2")), 1);
 
     // Also asked for when no row has the user yet.
-    emit m_events->websocketUserUpdateFinished(
-        {{QStringLiteral("id"), QStringLiteral("77")}, {QStringLiteral("default_pbx_profile_id"), QStringLiteral("3")}});
+    emit m_events->websocketUserUpdateFinished({{QStringLiteral("id"), QStringLiteral("77")},
+                                                {QStringLiteral("default_pbx_profile_id"), QStringLiteral("3")}});
     QTRY_COMPARE_WITH_TIMEOUT(count(QStringLiteral("GET"), QStringLiteral("/profile/3")), 1, 5000);
     QVERIFY(!row(QStringLiteral("77_user")));
 }
@@ -277,7 +282,8 @@ void tst_directoryEvents::userUpdateAvatar()
     const QString cached = c->dataPath() + QStringLiteral("/data/1/avatarav7");
     writeFile(cached, "png");
     const auto update = [this](const QString& user, const QJsonValue& avatar) {
-        QJsonObject object{{QStringLiteral("id"), user}, {QStringLiteral("default_pbx_profile_id"), QStringLiteral("1")}};
+        QJsonObject object{{QStringLiteral("id"), user},
+                           {QStringLiteral("default_pbx_profile_id"), QStringLiteral("1")}};
         if (!avatar.isUndefined())
             object.insert(QStringLiteral("pbx_avatar_id"), avatar);
         emit m_events->websocketUserUpdateFinished(object);
@@ -362,8 +368,7 @@ void tst_directoryEvents::profileReply()
     QCOMPARE(second->color(), QString());
     // The next event is computed again with the new colour.
     QCOMPARE(eva->nextEventColor(), QStringLiteral("#FF9800"));
-    QCOMPARE(m_window.log("userSchedules"),
-             QStringLiteral("2 5 %1 #FF9800\n").arg(iconUrl(QStringLiteral("i2"))));
+    QCOMPARE(m_window.log("userSchedules"), QStringLiteral("2 5 %1 #FF9800\n").arg(iconUrl(QStringLiteral("i2"))));
 
     // An icon that is not cached gives no icon; no schedules update asked for.
     m_module->userProfileFinished(R"({"name":"Lunch","color":"#FF9800","pbx_icon_id":"i9"})", QStringLiteral("2"),
@@ -438,14 +443,29 @@ void tst_directoryEvents::fieldEvents_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("model");
     QTest::addColumn<bool>("mirrored");
-    QTest::newRow("contact mobile") << "501_contact" << "mobile" << "phones" << false;
-    QTest::newRow("contact e-mail") << "501_contact" << "email" << "emails" << false;
-    QTest::newRow("contact tag") << "501_contact" << "tag" << "tags" << false;
-    QTest::newRow("user custom") << "2_user" << "custom" << "custom" << false;
-    QTest::newRow("user work number") << "2_user" << "work" << "phones" << false;
-    QTest::newRow("own mobile") << "1_user" << "mobile" << "phones" << true;
-    QTest::newRow("own e-mail") << "1_user" << "email" << "emails" << false;
-    QTest::newRow("user social is not kept") << "2_user" << "twitter" << QString() << false;
+    QTest::newRow("contact mobile") << "501_contact"
+                                    << "mobile"
+                                    << "phones" << false;
+    QTest::newRow("contact e-mail") << "501_contact"
+                                    << "email"
+                                    << "emails" << false;
+    QTest::newRow("contact tag") << "501_contact"
+                                 << "tag"
+                                 << "tags" << false;
+    QTest::newRow("user custom") << "2_user"
+                                 << "custom"
+                                 << "custom" << false;
+    QTest::newRow("user work number") << "2_user"
+                                      << "work"
+                                      << "phones" << false;
+    QTest::newRow("own mobile") << "1_user"
+                                << "mobile"
+                                << "phones" << true;
+    QTest::newRow("own e-mail") << "1_user"
+                                << "email"
+                                << "emails" << false;
+    QTest::newRow("user social is not kept") << "2_user"
+                                             << "twitter" << QString() << false;
 }
 
 void tst_directoryEvents::fieldEvents()
@@ -478,30 +498,30 @@ void tst_directoryEvents::fieldEvents()
 
     QJsonObject object = directoryField(QStringLiteral("f9"), type, QStringLiteral("0701"));
     object.insert(owner, id);
-    emit (user ? m_events->websocketUserFieldCreateFinished(object)
-               : m_events->websocketContactFieldCreateFinished(object));
+    emit(user ? m_events->websocketUserFieldCreateFinished(object)
+              : m_events->websocketContactFieldCreateFinished(object));
     QCOMPARE(contents(), model.isEmpty() ? QStringList() : QStringList{model + QStringLiteral(":f9=0701")});
     QCOMPARE(own->size(), ownBefore + (mirrored ? 1 : 0));
 
     object.insert(QStringLiteral("field"), QStringLiteral("0702"));
-    emit (user ? m_events->websocketUserFieldUpdateFinished(object)
-               : m_events->websocketContactFieldUpdateFinished(object));
+    emit(user ? m_events->websocketUserFieldUpdateFinished(object)
+              : m_events->websocketContactFieldUpdateFinished(object));
     QCOMPARE(contents(), model.isEmpty() ? QStringList() : QStringList{model + QStringLiteral(":f9=0702")});
     if (mirrored)
         QCOMPARE(static_cast<const fieldItem*>(own->find(QStringLiteral("f9")))->field(), QStringLiteral("0702"));
 
-    emit (user ? m_events->websocketUserFieldDeleteFinished(object)
-               : m_events->websocketContactFieldDeleteFinished(object));
+    emit(user ? m_events->websocketUserFieldDeleteFinished(object)
+              : m_events->websocketContactFieldDeleteFinished(object));
     QCOMPARE(contents(), QStringList());
     QCOMPARE(own->size(), ownBefore);
-    QCOMPARE(m_window.log("profileDetails"), QStringLiteral("add f9 0701 %1 true\nupdate f9 0702 %1\nremove f9\n")
-                                                 .arg(type));
+    QCOMPARE(m_window.log("profileDetails"),
+             QStringLiteral("add f9 0701 %1 true\nupdate f9 0702 %1\nremove f9\n").arg(type));
 
     // A field of a row that is not there announces nothing.
     m_window.clearLogs();
     object.insert(owner, QStringLiteral("404"));
-    emit (user ? m_events->websocketUserFieldCreateFinished(object)
-               : m_events->websocketContactFieldCreateFinished(object));
+    emit(user ? m_events->websocketUserFieldCreateFinished(object)
+              : m_events->websocketContactFieldCreateFinished(object));
     QCOMPARE(m_window.log("profileDetails"), QString());
 }
 
@@ -510,7 +530,8 @@ void tst_directoryEvents::userFieldRemovedFromFirstModelOnly()
     contactItem* eva = row(QStringLiteral("2_user"));
     eva->addPhoneNumber(QStringLiteral("f1"), QStringLiteral("0701"), QStringLiteral("mobile"), QString());
     eva->addEmail(QStringLiteral("f1"), QStringLiteral("a@b"), QStringLiteral("email"), QString());
-    const QJsonObject object{{QStringLiteral("pbx_user_id"), QStringLiteral("2")}, {QStringLiteral("id"), QStringLiteral("f1")}};
+    const QJsonObject object{{QStringLiteral("pbx_user_id"), QStringLiteral("2")},
+                             {QStringLiteral("id"), QStringLiteral("f1")}};
     emit m_events->websocketUserFieldDeleteFinished(object);
     QVERIFY(!eva->emailsModel()->find(QStringLiteral("f1")));
     QVERIFY(eva->phoneNumbersModel()->find(QStringLiteral("f1")));

@@ -135,8 +135,8 @@ void tst_directorySchedule::activeAndNext_data()
         << entryList{once("p1", 1, at(0, 9), at(0, 11)), once("p2", 2, at(0, 9), at(0, 13))} << now << "Ep1"
         << at(0, 11) << QString() << QDateTime();
     QTest::newRow("equal priority: the greater id as text is active")
-        << entryList{once("10", 1, at(0, 9), at(0, 11)), once("9", 1, at(0, 9), at(0, 11))} << now << "E9"
-        << at(0, 11) << QString() << QDateTime();
+        << entryList{once("10", 1, at(0, 9), at(0, 11)), once("9", 1, at(0, 9), at(0, 11))} << now << "E9" << at(0, 11)
+        << QString() << QDateTime();
     QTest::newRow("earliest future one is next")
         << entryList{once("b", 1, at(0, 14), at(0, 15)), once("a", 1, at(0, 12), at(0, 13))} << now << QString()
         << QDateTime() << "a" << at(0, 12);
@@ -145,35 +145,30 @@ void tst_directorySchedule::activeAndNext_data()
                      once("9", 1, at(0, 12), at(0, 13))}
         << now << QString() << QDateTime() << "9" << at(0, 12);
     QTest::newRow("next after an active one that ends later starts at its end")
-        << entryList{once("a", 1, at(0, 9), at(0, 14)), once("b", 1, at(0, 12), at(0, 13))} << now << "Ea"
-        << at(0, 14) << "b" << at(0, 14);
-    QTest::newRow("ended entries count for nothing")
-        << entryList{once("a", 1, at(-1, 9), at(-1, 10))} << now << QString() << QDateTime() << QString()
-        << QDateTime();
+        << entryList{once("a", 1, at(0, 9), at(0, 14)), once("b", 1, at(0, 12), at(0, 13))} << now << "Ea" << at(0, 14)
+        << "b" << at(0, 14);
+    QTest::newRow("ended entries count for nothing") << entryList{once("a", 1, at(-1, 9), at(-1, 10))} << now
+                                                     << QString() << QDateTime() << QString() << QDateTime();
 
     const entryList everyOtherDay{repeating("d", at(-10, 8), at(-10, 9), "daily", 2)};
     QTest::newRow("daily every 2 days, between occurrences")
         << everyOtherDay << at(0, 10) << QString() << QDateTime() << "d" << at(2, 8);
     QTest::newRow("daily every 2 days, during today's occurrence")
         << everyOtherDay << at(0, 8, 30) << "Ed" << at(0, 9) << "d" << at(2, 8);
-    QTest::newRow("weekly")
-        << entryList{repeating("w", at(-14, 9), at(-14, 11), "weekly", 1)} << now << "Ew" << at(0, 11) << "w"
-        << at(7, 9);
+    QTest::newRow("weekly") << entryList{repeating("w", at(-14, 9), at(-14, 11), "weekly", 1)} << now << "Ew"
+                            << at(0, 11) << "w" << at(7, 9);
     QTest::newRow("repeat end equal to an occurrence's start stops the series")
         << entryList{repeating("d", at(-3, 9), at(-3, 11), "daily", 1, at(0, 9))} << now << QString() << QDateTime()
         << QString() << QDateTime();
-    QTest::newRow("every 0 is a single occurrence")
-        << entryList{repeating("d", at(-3, 9), at(-3, 11), "daily", 0)} << now << QString() << QDateTime()
-        << QString() << QDateTime();
+    QTest::newRow("every 0 is a single occurrence") << entryList{repeating("d", at(-3, 9), at(-3, 11), "daily", 0)}
+                                                    << now << QString() << QDateTime() << QString() << QDateTime();
     QTest::newRow("unknown repeat type is a single occurrence")
-        << entryList{repeating("d", at(-3, 9), at(-3, 11), "Daily", 1)} << now << QString() << QDateTime()
-        << QString() << QDateTime();
-    QTest::newRow("workdays that ended yesterday")
-        << entryList{repeating("w", at(-1, 9), at(-1, 11), "workdays", 1)} << now << QString() << QDateTime()
-        << QString() << QDateTime();
-    QTest::newRow("workdays that starts tomorrow")
-        << entryList{repeating("w", at(1, 9), at(1, 11), "workdays", 1)} << now << QString() << QDateTime() << "w"
-        << at(1, 9);
+        << entryList{repeating("d", at(-3, 9), at(-3, 11), "Daily", 1)} << now << QString() << QDateTime() << QString()
+        << QDateTime();
+    QTest::newRow("workdays that ended yesterday") << entryList{repeating("w", at(-1, 9), at(-1, 11), "workdays", 1)}
+                                                   << now << QString() << QDateTime() << QString() << QDateTime();
+    QTest::newRow("workdays that starts tomorrow") << entryList{repeating("w", at(1, 9), at(1, 11), "workdays", 1)}
+                                                   << now << QString() << QDateTime() << "w" << at(1, 9);
 
     // Each occurrence counts from the first: 31 January, 28 February, 31 March.
     const auto monthEnd = [](int month, int day, int hour) {
