@@ -12,7 +12,7 @@
 
 namespace {
 
-struct entrySpec {
+struct plannedEntry {
     QString id;
     int priority = 1;
     QDateTime start;
@@ -21,7 +21,7 @@ struct entrySpec {
     int every = 0;
     QDateTime repeatEnd;
 };
-using entryList = QList<entrySpec>;
+using entryList = QList<plannedEntry>;
 
 // The moment every case is computed at: a Wednesday, 10:00 local time.
 const QDate kToday(2025, 3, 12);
@@ -31,24 +31,24 @@ QDateTime at(int dayOffset, int hour, int minute = 0)
     return QDateTime(kToday.addDays(dayOffset), QTime(hour, minute), Qt::LocalTime);
 }
 
-entrySpec once(const QString& id, int priority, const QDateTime& start, const QDateTime& end)
+plannedEntry once(const QString& id, int priority, const QDateTime& start, const QDateTime& end)
 {
-    entrySpec spec;
-    spec.id = id;
-    spec.priority = priority;
-    spec.start = start;
-    spec.end = end;
-    return spec;
+    plannedEntry planned;
+    planned.id = id;
+    planned.priority = priority;
+    planned.start = start;
+    planned.end = end;
+    return planned;
 }
 
-entrySpec repeating(const QString& id, const QDateTime& start, const QDateTime& end, const QString& repeat, int every,
+plannedEntry repeating(const QString& id, const QDateTime& start, const QDateTime& end, const QString& repeat, int every,
                     const QDateTime& repeatEnd = QDateTime())
 {
-    entrySpec spec = once(id, 1, start, end);
-    spec.repeat = repeat;
-    spec.every = every;
-    spec.repeatEnd = repeatEnd;
-    return spec;
+    plannedEntry planned = once(id, 1, start, end);
+    planned.repeat = repeat;
+    planned.every = every;
+    planned.repeatEnd = repeatEnd;
+    return planned;
 }
 
 } // namespace
@@ -97,18 +97,18 @@ contactItem* tst_directorySchedule::rowWith(const entryList& entries)
     auto* row = new contactItem(QStringLiteral("9_user"), m_module);
     core::instance()->allContacts().append(row);
     listModel* events = row->eventsModel();
-    for (const entrySpec& spec : entries) {
+    for (const plannedEntry& planned : entries) {
         auto* item = new scheduleItem(events);
-        item->setId(spec.id);
-        item->setLabel(QStringLiteral("E") + spec.id);
-        item->setIcon(QStringLiteral("icon") + spec.id);
-        item->setColor(QStringLiteral("color") + spec.id);
-        item->setProfilePriority(spec.priority);
-        item->setStartDate(spec.start);
-        item->setEndDate(spec.end);
-        item->setRepeatType(spec.repeat);
-        item->setRepeatEvery(spec.every);
-        item->setRepeatEndDate(spec.repeatEnd);
+        item->setId(planned.id);
+        item->setLabel(QStringLiteral("E") + planned.id);
+        item->setIcon(QStringLiteral("icon") + planned.id);
+        item->setColor(QStringLiteral("color") + planned.id);
+        item->setProfilePriority(planned.priority);
+        item->setStartDate(planned.start);
+        item->setEndDate(planned.end);
+        item->setRepeatType(planned.repeat);
+        item->setRepeatEvery(planned.every);
+        item->setRepeatEndDate(planned.repeatEnd);
         events->appendRow(item);
     }
     return row;
