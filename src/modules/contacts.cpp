@@ -10,6 +10,8 @@
 #include "listmodel.h"
 #include "profileitem.h"
 #include "scheduleitem.h"
+#include "sip/sipproxy.h"
+#include "websocket.h"
 #include "yodtypes.h"
 
 #include <QCoreApplication>
@@ -19,7 +21,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaMethod>
+#include <QQuickWindow>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -181,6 +185,23 @@ contacts::contacts(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(
     connectQml(this, SIGNAL(filterContactsFinished()), m_listView, SLOT(filterContactsFinished()),
                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 
+    connectQml(m_root, SIGNAL(userSchedulesReady()), this, SLOT(userSchedulesReady()));
+    connectQml(m_root, SIGNAL(profileDetailsReady()), this, SLOT(profileDetailsReady()));
+    connectQml(m_root, SIGNAL(initUserSchedules(QString)), this, SLOT(initUserSchedules(QString)));
+    connectQml(m_profileView, SIGNAL(requestProfileDetails()), this, SLOT(requestOwnUserDetails()));
+    for (QObject* view : {m_listView, m_gridView}) {
+        connectQml(view, SIGNAL(callRequest(QString, QString)), this, SLOT(callRequest(QString, QString)));
+        connectQml(view, SIGNAL(callNumberRequest(QString)), this, SLOT(callRequest(QString)));
+        connectQml(view, SIGNAL(addToFavouritesClicked(QString)), this, SLOT(addToFavouritesClicked(QString)));
+        connectQml(view, SIGNAL(removeFromFavouritesClicked(QString)), this,
+                   SLOT(removeFromFavouritesClicked(QString)));
+        connectQml(view, SIGNAL(removeFromListClicked(QString)), this, SLOT(removeFromListClicked(QString)));
+        connectQml(view, SIGNAL(waitForIdleClicked(QString, bool)), this, SLOT(waitForIdleClicked(QString, bool)));
+        connectQml(view, SIGNAL(addToQueueRequest(QString)), this, SLOT(addToQueueRequest(QString)));
+        connectQml(view, SIGNAL(updateScheduleEvents(QString)), this, SLOT(updateScheduleEvents(QString)));
+        connectQml(view, SIGNAL(requestProfileDetails(QString)), this, SLOT(setProfileDetails(QString)));
+    }
+
     accessManager* network = accessManager::instance();
     connect(network, &accessManager::avatarDownloadFinished, this, &contacts::avatarDownloadFinished,
             Qt::UniqueConnection);
@@ -188,12 +209,55 @@ contacts::contacts(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(
             Qt::UniqueConnection);
     connect(network, &accessManager::browseUsersFinished, this, &contacts::browseUsersFinished, Qt::UniqueConnection);
     connect(network, &accessManager::userFinished, this, &contacts::userFinished, Qt::UniqueConnection);
+    connect(network, &accessManager::callFinished, this, &contacts::callFinished, Qt::UniqueConnection);
+    connect(network, &accessManager::addContactToFavouritesFinished, this, &contacts::addContactToFavouritesFinished,
+            Qt::UniqueConnection);
+    connect(network, &accessManager::addUserToFavouritesFinished, this, &contacts::addUserToFavouritesFinished,
+            Qt::UniqueConnection);
+    connect(network, &accessManager::removeContactFromFavouritesFinished, this,
+            &contacts::removeContactFromFavouritesFinished, Qt::UniqueConnection);
+    connect(network, &accessManager::removeUserFromFavouritesFinished, this,
+            &contacts::removeUserFromFavouritesFinished, Qt::UniqueConnection);
+    connect(network, &accessManager::userProfileFinished, this, &contacts::userProfileFinished, Qt::UniqueConnection);
+    connect(network, &accessManager::profileUserIconFinished, this, &contacts::profileUserIconFinished,
+            Qt::UniqueConnection);
 
     core* c = core::instance();
     connect(c, &core::contactsListGroupCheckedChanged, this, &contacts::filterContacts, Qt::UniqueConnection);
     connect(c, &core::contactsListSortByChanged, this, &contacts::filterContacts, Qt::UniqueConnection);
     connect(c, &core::contactsListFilterChanged, this, &contacts::filterContacts, Qt::UniqueConnection);
     connect(c, &core::contactsListExpandedChanged, this, &contacts::filterContacts, Qt::UniqueConnection);
+
+    if (websocket* events = c->websocket) {
+        connect(events, &websocket::websocketUserStatusFinished, this, &contacts::websocketUserStatusFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketUserUpdateFinished, this, &contacts::websocketUserUpdateFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketContactCreateFinished, this, &contacts::websocketContactCreateFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketContactUpdateFinished, this, &contacts::websocketContactUpdateFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketContactDeleteFinished, this, &contacts::websocketContactDeleteFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketContactFieldCreateFinished, this,
+                &contacts::websocketContactFieldCreateFinished, Qt::UniqueConnection);
+        connect(events, &websocket::websocketContactFieldUpdateFinished, this,
+                &contacts::websocketContactFieldUpdateFinished, Qt::UniqueConnection);
+        connect(events, &websocket::websocketContactFieldDeleteFinished, this,
+                &contacts::websocketContactFieldDeleteFinished, Qt::UniqueConnection);
+        connect(events, &websocket::websocketUserFieldCreateFinished, this, &contacts::websocketUserFieldCreateFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketUserFieldUpdateFinished, this, &contacts::websocketUserFieldUpdateFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketUserFieldDeleteFinished, this, &contacts::websocketUserFieldDeleteFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketScheduleCreateFinished, this, &contacts::websocketScheduleCreateFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketScheduleUpdateFinished, this, &contacts::websocketScheduleUpdateFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketScheduleRemoveFinished, this, &contacts::websocketScheduleRemoveFinished,
+                Qt::UniqueConnection);
+    }
 }
 
 // Replies ---------------------------------------------------------------------
@@ -220,7 +284,19 @@ void contacts::browseUsersFinished(const QByteArray& buff)
 
 void contacts::userFinished(const QByteArray& buff)
 {
-    importUser(QJsonDocument::fromJson(buff).object());
+    const QJsonObject object = QJsonDocument::fromJson(buff).object();
+    const QString id = jsonText(object, QStringLiteral("id"));
+    if (m_userReads.value(id) > 0) {
+        if (--m_userReads[id] == 0)
+            m_userReads.remove(id);
+    } else if (m_staleUserReads.value(id) > 0) {
+        if (--m_staleUserReads[id] == 0)
+            m_staleUserReads.remove(id);
+        qDebug() << "user reply after clean dropped:" << id;
+        return;
+    }
+    if (hasId(object))
+        importUser(object);
     filterContacts();
 }
 
@@ -239,6 +315,7 @@ void contacts::joinIfComplete()
     network->browseMailboxRequest();
     network->browseHistoryRequest(core::instance()->historyLimit(), 0);
     network->browseUserCallsRequest();
+    requestOwnUserDetails();
     network->roomsListRequest();
 }
 
@@ -455,13 +532,357 @@ QString contacts::iconUrlFor(const QString& iconId) const
     return deployment::instance().apiBaseUrl().toString() + core::instance()->icons().value(iconId).url;
 }
 
+// Live events ------------------------------------------------------------------
+
+void contacts::websocketUserStatusFinished(const QJsonObject& object)
+{
+    core* c = core::instance();
+    const QString key = jsonText(object, QStringLiteral("pbx_user_id")) + QStringLiteral("_user");
+    contactItem* row = c->contactById(key);
+    if (!row)
+        return;
+    const int old = row->userStatus();
+    const int status = jsonTextToInt(object, QStringLiteral("status"));
+    row->setUserStatus(status);
+    const QString title = row->contactName() + QLatin1Char(' ') + row->contactSurname();
+
+    if (status == YODTypes::UserStatusIdle) {
+        if (old != YODTypes::UserStatusIdle && row->waitForIdle()) {
+            c->showTrayMessage(title, tr("is available now"));
+            row->setWaitForIdle(false);
+        }
+        return;
+    }
+    const bool comesOnline = (old < 0 || old == YODTypes::UserStatusUnavailable) && old != status &&
+                             key != c->ownUserId() + QStringLiteral("_user");
+    if (!comesOnline)
+        return;
+    if (c->tipWhenContactComesOnline())
+        c->showTrayMessage(title, tr("is online"));
+    if (c->raiseOnContactIsAvailable())
+        c->raiseWindow(qobject_cast<QQuickWindow*>(m_root));
+}
+
+void contacts::websocketUserUpdateFinished(const QJsonObject& object)
+{
+    core* c = core::instance();
+    const QString id = jsonText(object, QStringLiteral("id"));
+
+    static const struct {
+        const char* key;
+        int type;
+    } sources[] = {{"force_pbx_profile_id", YODTypes::ForcedProfile},
+                   {"schedule_pbx_profile_id", YODTypes::ScheduledProfile},
+                   {"default_pbx_profile_id", YODTypes::DefaultProfile}};
+    QString profileId;
+    int profileType = YODTypes::DefaultProfile;
+    for (const auto& source : sources) {
+        profileId = jsonText(object, QLatin1String(source.key));
+        if (!profileId.isEmpty()) {
+            profileType = source.type;
+            break;
+        }
+    }
+    if (profileId.isEmpty())
+        qWarning() << "Invalid profile.";
+
+    profileItem* profile =
+        profileId.isEmpty() ? nullptr : static_cast<profileItem*>(c->allProfilesModel()->find(profileId));
+    if (!profile && !profileId.isEmpty())
+        accessManager::instance()->userProfileRequest(id, profileId, false);
+
+    contactItem* row = c->contactById(id + QStringLiteral("_user"));
+    if (!row)
+        return;
+    if (object.contains(QStringLiteral("name")))
+        row->setContactName(jsonText(object, QStringLiteral("name")));
+    if (object.contains(QStringLiteral("surname")))
+        row->setContactSurname(jsonText(object, QStringLiteral("surname")));
+    if (object.contains(QStringLiteral("note_text")))
+        row->setTextNote(jsonText(object, QStringLiteral("note_text")));
+    if (!profileId.isEmpty())
+        row->setActiveEventId(profileId);
+
+    // A missing key or an empty text leaves the avatar; null removes it.
+    const QJsonValue avatar = object.value(QStringLiteral("pbx_avatar_id"));
+    if (avatar.isString() && !avatar.toString().isEmpty()) {
+        const QString avatarId = avatar.toString();
+        if (!avatarCacheable(avatarId)) {
+            qDebug() << "avatar not cached, unsafe id:" << avatarId;
+        } else if (QFileInfo::exists(avatarPath(avatarId))) {
+            const QString url = fileUrlOf(avatarPath(avatarId));
+            row->setContactAvatar(url);
+            row->setContactAvatarId(avatarId);
+            if (isSelectedUser(id)) {
+                c->setProfileAvatar(url);
+                c->setProfileAvatarId(avatarId);
+            }
+        } else {
+            accessManager::instance()->avatarDownloadRequest(id, avatarId);
+        }
+    } else if (avatar.isNull()) {
+        row->setContactAvatar(QString());
+        row->setContactAvatarId(QString());
+        if (!id.isEmpty() && id == c->ownUserId())
+            c->setOwnProfileAvatar(QString());
+        if (isSelectedUser(id)) {
+            c->setProfileAvatar(QString());
+            c->setProfileAvatarId(QString());
+        }
+    }
+
+    if (profile) {
+        row->setActiveEventIcon(profile->profileIcon());
+        row->setActiveEventColor(profile->profileColor());
+        row->setActiveEventName(profile->profileName());
+        row->setActiveProfileType(profileType);
+        row->setActiveProfileName(profile->profileName());
+    }
+}
+
+void contacts::userProfileFinished(const QByteArray& buff, const QString& userId, const QString& profileId,
+                                   bool updateSchedules)
+{
+    if (profileId.isEmpty())
+        return;
+    core* c = core::instance();
+    const QJsonObject object = QJsonDocument::fromJson(buff).object();
+    const QString name = jsonText(object, QStringLiteral("name"));
+    const QString colour = jsonText(object, QStringLiteral("color"));
+    const QString iconId = jsonText(object, QStringLiteral("pbx_icon_id"));
+    const QString icon = c->icons().contains(iconId) ? iconUrl(iconId) : QString();
+
+    for (contactItem* row : qAsConst(c->allContacts())) {
+        if (!row || row->activeEventId() != profileId)
+            continue;
+        row->setActiveEventColor(colour);
+        row->setActiveEventIcon(icon);
+        row->setActiveProfileName(name);
+    }
+    if (contactItem* row = c->contactById(userId + QStringLiteral("_user"))) {
+        for (listItem* item : row->eventsModel()->rows()) {
+            auto* event = static_cast<scheduleItem*>(item);
+            if (event->profileId() != profileId)
+                continue;
+            event->setColor(colour);
+            event->setIcon(icon);
+        }
+        updateContactEvents(row);
+    }
+    if (updateSchedules)
+        emit updateScheduleProfile(userId, profileId, icon, colour);
+}
+
+void contacts::profileUserIconFinished(const QByteArray& buff, const QString& profileId)
+{
+    core* c = core::instance();
+    const QString url = deployment::instance().apiBaseUrl().toString() +
+                        jsonText(QJsonDocument::fromJson(buff).object(), QStringLiteral("url"));
+    if (auto* profile = static_cast<profileItem*>(c->allProfilesModel()->find(profileId)))
+        profile->setProfileIcon(url);
+    for (contactItem* row : qAsConst(c->allContacts()))
+        if (row && row->activeEventId() == profileId) {
+            row->setActiveEventIcon(url);
+            break;
+        }
+}
+
+void contacts::websocketContactCreateFinished(const QJsonObject& object)
+{
+    if (hasId(object))
+        importContact(object);
+    filterContacts();
+}
+
+void contacts::websocketContactUpdateFinished(const QJsonObject& object)
+{
+    websocketContactCreateFinished(object);
+}
+
+void contacts::websocketContactDeleteFinished(const QJsonObject& object)
+{
+    core* c = core::instance();
+    const QString key = jsonText(object, QStringLiteral("id")) + QStringLiteral("_contact");
+    // A row is listed once per folder it is in.
+    listModel* shown = c->contactsModel();
+    for (int i = shown->size() - 1; i >= 0; --i)
+        if (shown->getRow(i)->id() == key)
+            shown->removeRow(i, false);
+    contactItem* row = c->contactById(key);
+    if (!row)
+        return;
+    forgetRow(row);
+    c->allContacts().removeOne(row);
+    delete row;
+}
+
+void contacts::forgetRow(contactItem* row)
+{
+    for (auto it = m_pendingCalls.begin(); it != m_pendingCalls.end();) {
+        if (it.value() == row) {
+            m_pendingCallSerials.remove(it.key());
+            it = m_pendingCalls.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int i = m_folderCells.size() - 1; i >= 0; --i)
+        if (m_folderCells.at(i).second == row)
+            m_folderCells.remove(i);
+}
+
+void contacts::websocketContactFieldCreateFinished(const QJsonObject& object)
+{
+    fieldCreated(jsonText(object, QStringLiteral("pbx_contact_id")) + QStringLiteral("_contact"), object, false);
+}
+
+void contacts::websocketContactFieldUpdateFinished(const QJsonObject& object)
+{
+    fieldUpdated(jsonText(object, QStringLiteral("pbx_contact_id")) + QStringLiteral("_contact"), object, false);
+}
+
+void contacts::websocketContactFieldDeleteFinished(const QJsonObject& object)
+{
+    fieldDeleted(jsonText(object, QStringLiteral("pbx_contact_id")) + QStringLiteral("_contact"), object, false);
+}
+
+void contacts::websocketUserFieldCreateFinished(const QJsonObject& object)
+{
+    fieldCreated(jsonText(object, QStringLiteral("pbx_user_id")) + QStringLiteral("_user"), object, true);
+}
+
+void contacts::websocketUserFieldUpdateFinished(const QJsonObject& object)
+{
+    fieldUpdated(jsonText(object, QStringLiteral("pbx_user_id")) + QStringLiteral("_user"), object, true);
+}
+
+void contacts::websocketUserFieldDeleteFinished(const QJsonObject& object)
+{
+    fieldDeleted(jsonText(object, QStringLiteral("pbx_user_id")) + QStringLiteral("_user"), object, true);
+}
+
+namespace {
+bool isOwnUser(const contactItem* row)
+{
+    return row->groupType() == YODTypes::UsersGroup && !row->contactId().isEmpty() &&
+           row->contactId() == core::instance()->ownUserId();
+}
+} // namespace
+
+void contacts::fieldCreated(const QString& key, const QJsonObject& object, bool user)
+{
+    contactItem* row = core::instance()->contactById(key);
+    if (!row)
+        return;
+    const QString id = jsonText(object, QStringLiteral("id"));
+    const QString type = jsonText(object, QStringLiteral("type"));
+    const QString value = jsonText(object, QStringLiteral("field"));
+    const QString label = jsonText(object, QStringLiteral("label"));
+    if (type == QLatin1String("email"))
+        row->addEmail(id, value, type, label);
+    else if (isPhoneType(type))
+        row->addPhoneNumber(id, value, type, label);
+    else if (type == QLatin1String("tag"))
+        row->addTag(id, value, type, label);
+    else if (type == QLatin1String("custom"))
+        row->addCustomField(id, value, type, label);
+
+    if (user && isPhoneType(type) && isOwnUser(row)) {
+        listModel* own = core::instance()->ownPhoneNumbersModel();
+        // The same event twice must not list the number twice.
+        if (auto* known = static_cast<fieldItem*>(id.isEmpty() ? nullptr : own->find(id))) {
+            known->setField(value);
+            known->setType(type);
+            known->setLabel(label);
+        } else {
+            own->appendRow(new fieldItem(id, value, type, label, own));
+        }
+    }
+    emit addField(id, value, type, true);
+}
+
+void contacts::fieldUpdated(const QString& key, const QJsonObject& object, bool user)
+{
+    contactItem* row = core::instance()->contactById(key);
+    if (!row)
+        return;
+    const QString id = jsonText(object, QStringLiteral("id"));
+    const QString type = jsonText(object, QStringLiteral("type"));
+    const QString value = jsonText(object, QStringLiteral("field"));
+    if (type == QLatin1String("email"))
+        row->updateEmail(id, value);
+    else if (isPhoneType(type))
+        row->updatePhoneNumber(id, value);
+    else if (type == QLatin1String("tag"))
+        row->updateTag(id, value);
+    else if (type == QLatin1String("custom"))
+        row->updateCustomField(id, value);
+
+    if (user && isPhoneType(type) && isOwnUser(row)) {
+        if (auto* known = static_cast<fieldItem*>(core::instance()->ownPhoneNumbersModel()->find(id))) {
+            known->setType(type);
+            known->setField(value);
+        }
+    }
+    emit updateField(id, value, type);
+}
+
+void contacts::fieldDeleted(const QString& key, const QJsonObject& object, bool user)
+{
+    contactItem* row = core::instance()->contactById(key);
+    if (!row)
+        return;
+    const QString id = jsonText(object, QStringLiteral("id"));
+    emit removeField(id);
+    if (!user) {
+        if (!row->removeEmail(id) && !row->removePhoneNumber(id) && !row->removeTag(id))
+            row->removeCustomField(id);
+        return;
+    }
+    if (row->removeEmail(id) || row->removeTag(id) || row->removeCustomField(id))
+        return;
+    if (row->removePhoneNumber(id) && isOwnUser(row))
+        core::instance()->ownPhoneNumbersModel()->removeItem(id, true);
+}
+
+void contacts::scheduleChanged(const QJsonObject& entryObject)
+{
+    const QString userId = jsonText(entryObject, QStringLiteral("pbx_user_id"));
+    // An event without a user would ask for the bare "/user/" path.
+    if (userId.isEmpty())
+        return;
+    ++m_userReads[userId];
+    accessManager::instance()->userRequest(userId);
+}
+
+void contacts::websocketScheduleCreateFinished(const QJsonObject& entryObject)
+{
+    scheduleChanged(entryObject);
+}
+
+void contacts::websocketScheduleUpdateFinished(const QJsonObject& entryObject)
+{
+    qDebug().noquote() << "websocketScheduleUpdateFinished: "
+                       << QString::fromUtf8(QJsonDocument(entryObject).toJson(QJsonDocument::Compact));
+    scheduleChanged(entryObject);
+}
+
+void contacts::websocketScheduleRemoveFinished(const QJsonObject& entryObject)
+{
+    scheduleChanged(entryObject);
+}
+
 // Schedule events --------------------------------------------------------------
 
 void contacts::updateContactEvents(contactItem* row)
 {
+    updateContactEvents(row, QDateTime::currentDateTime());
+}
+
+void contacts::updateContactEvents(contactItem* row, const QDateTime& now)
+{
     if (!row)
         return;
-    const QDateTime now = QDateTime::currentDateTime();
     bool hasActive = false;
     bool hasNext = false;
     occurrence active;
@@ -512,6 +933,303 @@ void contacts::updateContactEvents(contactItem* row)
         row->setNextEventIcon(QString());
         row->setNextEventColor(QString());
     }
+}
+
+void contacts::updateScheduleEvents(const QString& userId)
+{
+    updateContactEvents(core::instance()->contactById(userId));
+}
+
+// Directory actions ------------------------------------------------------------
+
+namespace {
+// The number as the call reply reports it back.
+QString callKey(const QString& number)
+{
+    return QString::fromUtf8(cleanNumber(QString::fromUtf8(percentDecode(number)), true, false));
+}
+
+void copyFields(const listModel* from, listModel* to)
+{
+    for (listItem* item : from->rows())
+        to->appendRow(new fieldItem(*static_cast<const fieldItem*>(item), to));
+}
+} // namespace
+
+void contacts::callRequest(const QString& userId, const QString& fieldId)
+{
+    contactItem* row = core::instance()->contactById(userId);
+    if (!row) {
+        qDebug() << "contact not found (callRequest):" << userId;
+        return;
+    }
+    const auto* number = static_cast<const fieldItem*>(row->phoneNumbersModel()->find(fieldId));
+    if (!number) {
+        qDebug() << "number not found in contact";
+        return;
+    }
+    placeCall(row, number->field());
+}
+
+// A dial by extension marks the called user's row, whose button it was.
+void contacts::callRequest(const QString& number)
+{
+    contactItem* called = nullptr;
+    if (!number.isEmpty())
+        for (contactItem* row : qAsConst(core::instance()->allContacts()))
+            if (row && row->groupType() == YODTypes::UsersGroup && row->extensionNumber() == number) {
+                called = row;
+                break;
+            }
+    placeCall(called, number);
+}
+
+void contacts::placeCall(contactItem* row, const QString& number)
+{
+    core* c = core::instance();
+    sipProxy* softphone = sipProxy::instance();
+    if (softphone->accountId() == c->defaultAccountId()) {
+        softphone->callRequest(number);
+        return;
+    }
+    if (row) {
+        const QString key = callKey(number);
+        contactItem* earlier = m_pendingCalls.value(key);
+        if (earlier && earlier != row)
+            earlier->setCallingEnable(true);
+        row->setCallingEnable(false);
+        m_pendingCalls.insert(key, row);
+        const quint64 serial = ++m_nextCallSerial;
+        m_pendingCallSerials.insert(key, serial);
+        // A request that fails has no reply: the row must not stay disabled.
+        QTimer::singleShot(m_pendingCallTimeout, this, [this, key, serial] {
+            if (m_pendingCallSerials.value(key) == serial)
+                callFinished(key);
+        });
+    }
+    accessManager::instance()->callRequest(c->defaultAccountId(), number);
+}
+
+void contacts::callFinished(const QString& number)
+{
+    const auto it = m_pendingCalls.find(number);
+    if (it == m_pendingCalls.end())
+        return;
+    contactItem* row = it.value();
+    m_pendingCalls.erase(it);
+    m_pendingCallSerials.remove(number);
+    if (row)
+        row->setCallingEnable(true);
+}
+
+void contacts::addToFavouritesClicked(const QString& id)
+{
+    const contactItem* row = core::instance()->contactById(id);
+    if (!row) {
+        qDebug() << "contact not found (addToFavouritesClicked):" << id;
+        return;
+    }
+    if (row->groupType() == YODTypes::UsersGroup)
+        accessManager::instance()->addUserToFavouritesRequest(row->contactId());
+    else if (row->groupType() == YODTypes::ContactsGroup)
+        accessManager::instance()->addContactToFavouritesRequest(row->contactId());
+}
+
+void contacts::removeFromFavouritesClicked(const QString& id)
+{
+    const contactItem* row = core::instance()->contactById(id);
+    if (!row) {
+        qDebug() << "contact not found (removeFromFavouritesClicked):" << id;
+        return;
+    }
+    if (row->groupType() == YODTypes::UsersGroup)
+        accessManager::instance()->removeUserFromFavouritesRequest(row->contactId());
+    else if (row->groupType() == YODTypes::ContactsGroup)
+        accessManager::instance()->removeContactFromFavouritesRequest(row->contactId());
+}
+
+void contacts::setFavourite(const QString& key, bool favourite)
+{
+    contactItem* row = core::instance()->contactById(key);
+    if (!row)
+        return;
+    const QString folder = QStringLiteral("0");
+    if (favourite) {
+        if (!row->hasFolder(folder))
+            row->addFolder(folder);
+        row->setFavouriteLevel(1);
+    } else {
+        row->removeFolder(folder);
+        row->setFavouriteLevel(0);
+    }
+    filterContacts();
+}
+
+void contacts::addUserToFavouritesFinished(const QString& userId)
+{
+    setFavourite(userId + QStringLiteral("_user"), true);
+}
+
+void contacts::addContactToFavouritesFinished(const QString& contactId)
+{
+    setFavourite(contactId + QStringLiteral("_contact"), true);
+}
+
+void contacts::removeUserFromFavouritesFinished(const QString& userId)
+{
+    setFavourite(userId + QStringLiteral("_user"), false);
+}
+
+void contacts::removeContactFromFavouritesFinished(const QString& contactId)
+{
+    setFavourite(contactId + QStringLiteral("_contact"), false);
+}
+
+void contacts::waitForIdleClicked(const QString& id, bool toggled)
+{
+    contactItem* row = core::instance()->contactById(id);
+    if (!row) {
+        qDebug() << "contact not found (waitForIdleClicked):" << id;
+        return;
+    }
+    row->setWaitForIdle(toggled);
+}
+
+void contacts::addToQueueRequest(const QString& id)
+{
+    const QString queueId = core::instance()->currentQueueId();
+    if (queueId.isEmpty()) {
+        qDebug() << "addToQueueRequest: no queue shown for" << id;
+        return;
+    }
+    accessManager::instance()->addQueueMemberRequest(queueId, id);
+}
+
+void contacts::removeFromListClicked(const QString& id)
+{
+    const contactItem* row = core::instance()->contactById(id);
+    // Only contacts can be removed; a user's id would name another contact.
+    if (!row || row->groupType() != YODTypes::ContactsGroup)
+        return;
+    accessManager::instance()->removeContactRequest(row->contactId());
+}
+
+void contacts::setProfileDetails(const QString& id)
+{
+    emit cleanFieldsBuffer();
+    core* c = core::instance();
+    const contactItem* row = c->contactById(id);
+    if (!row) {
+        qDebug() << "contact not found (setProfileDetails):" << id;
+        return;
+    }
+    const bool isUser = row->groupType() == YODTypes::UsersGroup;
+    c->setSelectedContactGroupType(isUser ? YODTypes::UsersGroup : YODTypes::ContactsGroup);
+    c->setSelectedUserId(row->contactId());
+    c->setProfileName(row->contactName());
+    c->setProfileExtension(row->extensionNumber());
+    c->setProfileSurname(row->contactSurname());
+    c->setProfileAvatar(row->contactAvatar());
+    c->setProfileAvatarId(row->contactAvatarId());
+    c->setProfileTextNote(row->textNote());
+    c->setProfileIsUser(isUser);
+    c->setProfileOwnerId(row->ownerId());
+    c->setProfileCreatorId(row->creatorId());
+    c->setProfileIcon(row->nextEventIcon());
+    c->setProfileColor(row->nextEventColor());
+    c->setProfileOrigin(row->origin());
+
+    const auto announce = [this](const fieldItem* field) {
+        emit addField(field->id(), field->field(), field->type(), true);
+    };
+    for (listModel* model : {c->profileEmailsModel(), c->profileSearchTagsModel(), c->profileHomeNumbersModel(),
+                             c->profileWorkNumbersModel(), c->profileMobileNumbersModel(), c->profileNumbersModel(),
+                             c->profileCustomFieldsModel()})
+        model->clear(true);
+
+    for (listItem* item : row->emailsModel()->rows()) {
+        auto* field = static_cast<const fieldItem*>(item);
+        c->profileEmailsModel()->appendRow(new fieldItem(*field, c->profileEmailsModel()));
+        announce(field);
+    }
+    for (listItem* item : row->tagsModel()->rows()) {
+        auto* field = static_cast<const fieldItem*>(item);
+        c->profileSearchTagsModel()->appendRow(new fieldItem(*field, c->profileSearchTagsModel()));
+        announce(field);
+    }
+    for (listItem* item : row->phoneNumbersModel()->rows()) {
+        auto* field = static_cast<const fieldItem*>(item);
+        announce(field);
+        listModel* target = nullptr;
+        if (field->type() == QLatin1String("work"))
+            target = c->profileWorkNumbersModel();
+        else if (field->type() == QLatin1String("home"))
+            target = c->profileHomeNumbersModel();
+        else if (field->type() == QLatin1String("mobile"))
+            target = c->profileMobileNumbersModel();
+        else if (field->type() == QLatin1String("number"))
+            target = c->profileNumbersModel();
+        if (target)
+            target->appendRow(new fieldItem(*field, target));
+    }
+    copyFields(row->customFieldsModel(), c->profileCustomFieldsModel());
+
+    c->setProfileGoogle(QString());
+    c->setProfileFacebook(QString());
+    c->setProfileInstagram(QString());
+    c->setProfileTwitter(QString());
+    for (listItem* item : row->socialsModel()->rows()) {
+        auto* field = static_cast<const fieldItem*>(item);
+        if (field->type() == QLatin1String("googleplus"))
+            c->setProfileGoogle(field->field());
+        else if (field->type() == QLatin1String("facebook"))
+            c->setProfileFacebook(field->field());
+        else if (field->type() == QLatin1String("instagram"))
+            c->setProfileInstagram(field->field());
+        else if (field->type() == QLatin1String("twitter"))
+            c->setProfileTwitter(field->field());
+    }
+}
+
+void contacts::requestOwnUserDetails()
+{
+    setProfileDetails(core::instance()->ownUserId() + QStringLiteral("_user"));
+}
+
+void contacts::profileDetailsReady()
+{
+    m_profileDetailsView = m_root ? m_root->findChild<QObject*>(QStringLiteral("profileDetails")) : nullptr;
+    if (!m_profileDetailsView)
+        return;
+    const auto direct = Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection);
+    connectQml(this, SIGNAL(addField(QVariant, QVariant, QVariant, QVariant)), m_profileDetailsView,
+               SLOT(addField(QVariant, QVariant, QVariant, QVariant)), direct);
+    connectQml(this, SIGNAL(removeField(QVariant)), m_profileDetailsView, SLOT(removeFromBuffer(QVariant)), direct);
+    connectQml(this, SIGNAL(updateField(QVariant, QVariant, QVariant)), m_profileDetailsView,
+               SLOT(updateField(QVariant, QVariant, QVariant)), direct);
+    connectQml(this, SIGNAL(cleanFieldsBuffer()), m_profileDetailsView, SLOT(cleanFieldsBuffer()), direct);
+    connectQml(m_profileDetailsView, SIGNAL(requestProfileDetails(QString)), this, SLOT(setProfileDetails(QString)));
+}
+
+void contacts::userSchedulesReady()
+{
+    m_userSchedulesView = m_root ? m_root->findChild<QObject*>(QStringLiteral("userSchedules")) : nullptr;
+    connectQml(this, SIGNAL(updateScheduleProfile(QVariant, QVariant, QVariant, QVariant)), m_userSchedulesView,
+               SLOT(updateScheduleProfile(QVariant, QVariant, QVariant, QVariant)));
+}
+
+void contacts::initUserSchedules(const QString& userId)
+{
+    const contactItem* row = core::instance()->contactById(userId);
+    if (!row)
+        return;
+    core* c = core::instance();
+    c->setProfileName(row->contactName());
+    c->setProfileSurname(row->contactSurname());
+    c->setProfileAvatar(row->contactAvatar());
+    c->setProfileAvatarId(row->contactAvatarId());
+    c->setProfileColor(row->nextEventColor());
+    c->setProfileIcon(row->nextEventIcon());
 }
 
 // Folders, filter and grid -----------------------------------------------------
@@ -674,6 +1392,12 @@ void contacts::clean()
     qDeleteAll(m_headers);
     m_headers.clear();
     m_folderCells.clear();
+    // Their rows go now; a late reply must find nothing to enable.
+    m_pendingCalls.clear();
+    m_pendingCallSerials.clear();
+    for (auto it = m_userReads.cbegin(); it != m_userReads.cend(); ++it)
+        m_staleUserReads[it.key()] += it.value();
+    m_userReads.clear();
 
     const QList<contactItem*> rows = c->allContacts();
     c->allContacts().clear();

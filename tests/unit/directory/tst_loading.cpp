@@ -492,6 +492,7 @@ void tst_directoryLoading::joinOncePerPair()
     QFETCH(bool, usersFirst);
     QSignalSpy calls(accessManager::instance(), &accessManager::browseUserCallsFinished);
     QSignalSpy filtered(m_module, &contacts::filterContactsFinished);
+    QSignalSpy selected(core::instance(), &core::selectedUserIdChanged);
     const QByteArray users = usersReply({user(QStringLiteral("2"), QStringLiteral("Ada"))});
     const QByteArray list = contactsReply({QJsonObject{{QStringLiteral("id"), QStringLiteral("501")},
                                                        {QStringLiteral("name"), QStringLiteral("Nordwind")}}});
@@ -500,6 +501,7 @@ void tst_directoryLoading::joinOncePerPair()
     else
         m_module->browseContactsFinished(list);
     QCOMPARE(filtered.count(), 0);
+    QCOMPARE(selected.count(), 0);
     settle();
     QCOMPARE(m_fixture.service->requests().size(), 0);
 
@@ -602,6 +604,11 @@ void tst_directoryLoading::demoDirectoryLoads()
     QVERIFY(c->contactById(QStringLiteral("501_contact")));
     QVERIFY(c->contactsModel()->size() > c->allContacts().size());
     QCOMPARE(fieldTypes(c->ownPhoneNumbersModel()).value(0), QStringLiteral("extension"));
+    // The join shows the own user in the profile details.
+    QCOMPARE(c->selectedUserId(), QStringLiteral("1"));
+    QCOMPARE(int(c->selectedContactGroupType()), int(YODTypes::UsersGroup));
+    QCOMPARE(c->profileName(), QStringLiteral("Demo"));
+    QCOMPARE(c->profileExtension(), own->extensionNumber());
     settle();
     QCOMPARE(calls.count(), 1);
     QCOMPARE(count("/user/calls"), 1);
