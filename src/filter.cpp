@@ -52,8 +52,21 @@ void filter::setHotkeysEnabled(bool enabled)
 
 QString filter::keyText(const QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Control)
+    switch (event->key()) {
+    case Qt::Key_Control:
         return QStringLiteral("Ctrl");
+    // A modifier key with its own modifier bit set has no sequence text.
+    case Qt::Key_Shift:
+        return QStringLiteral("Shift");
+    case Qt::Key_Alt:
+        return QStringLiteral("Alt");
+    case Qt::Key_Meta:
+        return QStringLiteral("Meta");
+    case Qt::Key_AltGr:
+        return QStringLiteral("AltGr");
+    default:
+        break;
+    }
     return QKeySequence(int(event->modifiers()) | event->key()).toString(QKeySequence::PortableText);
 }
 
@@ -89,7 +102,9 @@ bool filter::eventFilter(QObject* object, QEvent* event)
     }
     case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (isTab(key))
+        // X11 reports auto-repeat as release and press pairs: only the real
+        // release lets Tab go.
+        if (isTab(key) && !key->isAutoRepeat())
             m_tabHeld = false;
         const QString text = keyText(key);
         if (isWindowSwitch(text))
