@@ -1,5 +1,7 @@
 // The system-wide hotkey's X11 grab: keys sent through the X server's test
-// extension (xdotool) activate it, with and without the lock keys.
+// extension (xdotool) activate it, with and without the lock keys. Other
+// tests share the X display and the program grabs F3 there, so these keys
+// all carry Ctrl+Shift.
 #include "globalshortcut.h"
 
 #include <QCoreApplication>
@@ -52,9 +54,9 @@ void tst_globalShortcut::activates_data()
     QTest::addColumn<QString>("sequence");
     QTest::addColumn<QString>("typed");
 
-    QTest::newRow("function key") << "F3" << "F3";
+    QTest::newRow("function key") << "Ctrl+Shift+F3" << "ctrl+shift+F3";
     QTest::newRow("chord") << "Ctrl+Shift+K" << "ctrl+shift+k";
-    QTest::newRow("keypad") << "Num+Enter" << "KP_Enter";
+    QTest::newRow("keypad") << "Ctrl+Shift+Num+Enter" << "ctrl+shift+KP_Enter";
 }
 
 void tst_globalShortcut::activates()
@@ -74,9 +76,9 @@ void tst_globalShortcut::activates()
 void tst_globalShortcut::otherKeysDoNot()
 {
     globalShortcut shortcut;
-    QVERIFY(shortcut.setShortcut(QKeySequence(QStringLiteral("Ctrl+F3"))));
+    QVERIFY(shortcut.setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F3"))));
     QSignalSpy activated(&shortcut, &globalShortcut::activated);
-    QVERIFY(type({"F3", "shift+F3", "ctrl+F4"}));
+    QVERIFY(type({"ctrl+F3", "shift+F3", "ctrl+shift+super+F3", "ctrl+shift+F4"}));
     QTest::qWait(300);
     QCOMPARE(activated.count(), 0);
 }
@@ -94,10 +96,10 @@ void tst_globalShortcut::lockKeysDoNotDisable()
 {
     QFETCH(QStringList, locks);
     globalShortcut shortcut;
-    QVERIFY(shortcut.setShortcut(QKeySequence(QStringLiteral("F3"))));
+    QVERIFY(shortcut.setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F3"))));
     QSignalSpy activated(&shortcut, &globalShortcut::activated);
     QVERIFY(type(locks));
-    const bool typed = type({"F3"});
+    const bool typed = type({"ctrl+shift+F3"});
     // Lock keys toggle: put them back for the next case.
     QVERIFY(type(locks));
     QVERIFY(typed);
@@ -107,26 +109,26 @@ void tst_globalShortcut::lockKeysDoNotDisable()
 void tst_globalShortcut::releasedAndDisabled()
 {
     globalShortcut shortcut;
-    QVERIFY(shortcut.setShortcut(QKeySequence(QStringLiteral("F3"))));
+    QVERIFY(shortcut.setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F3"))));
     QSignalSpy activated(&shortcut, &globalShortcut::activated);
 
     shortcut.setEnabled(false);
-    QVERIFY(type({"F3"}));
+    QVERIFY(type({"ctrl+shift+F3"}));
     QTest::qWait(300);
     QCOMPARE(activated.count(), 0);
 
     shortcut.setEnabled(true);
-    QVERIFY(shortcut.setShortcut(QKeySequence(QStringLiteral("F4"))));
-    QVERIFY(type({"F3"}));
+    QVERIFY(shortcut.setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F4"))));
+    QVERIFY(type({"ctrl+shift+F3"}));
     QTest::qWait(300);
     QCOMPARE(activated.count(), 0);
-    QVERIFY(type({"F4"}));
+    QVERIFY(type({"ctrl+shift+F4"}));
     QVERIFY(activated.wait(3000));
 
     // An empty sequence lets the key go.
     QVERIFY(shortcut.setShortcut(QKeySequence()));
     QVERIFY(!shortcut.isGrabbed());
-    QVERIFY(type({"F4"}));
+    QVERIFY(type({"ctrl+shift+F4"}));
     QTest::qWait(300);
     QCOMPARE(activated.count(), 1);
 }
@@ -135,13 +137,13 @@ void tst_globalShortcut::keyHeldByAnotherProgram()
 {
     // Each shortcut has a connection of its own, as another program would.
     globalShortcut first;
-    QVERIFY(first.setShortcut(QKeySequence(QStringLiteral("F5"))));
+    QVERIFY(first.setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F5"))));
     globalShortcut second;
-    QVERIFY(!second.setShortcut(QKeySequence(QStringLiteral("F5"))));
+    QVERIFY(!second.setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F5"))));
     QVERIFY(!second.isGrabbed());
     // The refused one took nothing: the first still works.
     QSignalSpy activated(&first, &globalShortcut::activated);
-    QVERIFY(type({"F5"}));
+    QVERIFY(type({"ctrl+shift+F5"}));
     QVERIFY(activated.wait(3000));
 }
 

@@ -41,6 +41,9 @@ void tst_markToDial::initTestCase()
     QVERIFY(m_fixture.signIn());
     core::instance()->setDefaultAccountId(QStringLiteral("acc-1"));
     sipProxy::instance()->setProvisioned(QString(), false);
+    // A key of its own: other tests share the X display, where the program
+    // grabs the default F3.
+    core::instance()->setHotkeyMarkToDial(QStringLiteral("Ctrl+Alt+Shift+F9"));
     core::instance()->loadSettings();
     m_filter = std::make_unique<filter>();
 }
