@@ -59,6 +59,10 @@ core::core() : coreProperties(nullptr)
     qRegisterMetaType<listModel*>();
     qRegisterMetaType<QQuickWindow*>();
     markToDialShortcut = new globalShortcut(QCoreApplication::instance());
+    // A copy long after the hotkey has nothing to do with it.
+    m_markToDialTimer = new QTimer(this);
+    m_markToDialTimer->setSingleShot(true);
+    connect(m_markToDialTimer, &QTimer::timeout, this, [this] { setMarkToDialPending(false); });
 
     m_profileNumbers = new listModel(new fieldItem, this);
     m_profileMobileNumbers = new listModel(new fieldItem, this);
@@ -214,7 +218,7 @@ void core::loadSettings()
         fixHotkey(hotkeyTextFromStored(readSetting(QLatin1String(kMarkToDialKey)), QLatin1String(kDefaultMarkToDial)),
                   QLatin1String(kDefaultMarkToDial));
     m_markToDialSequence = QKeySequence::fromString(markToDial, QKeySequence::NativeText);
-    m_markToDialPending = false;
+    setMarkToDialPending(false);
     if (markToDialShortcut)
         markToDialShortcut->setShortcut(m_hotkeyMarkToDialEnabled ? m_markToDialSequence : QKeySequence());
 
@@ -523,12 +527,24 @@ QString core::fixHotkey(const QString& hotkey, const QString& defaultHotkey) con
     return hotkey;
 }
 
+void core::setMarkToDialPending(bool pending)
+{
+    m_markToDialPending = pending;
+    if (pending)
+        m_markToDialTimer->start(m_markToDialExpiry);
+    else
+        m_markToDialTimer->stop();
+}
+
 void core::hotkeysInit()
 {
     if (!m_hotkeyMarkToDialEnabled)
         return;
     setMarkToDialPending(true);
     QTimer::singleShot(500, this, &core::markToDialCopyDone);
+    // The marked text is the X11 primary selection, already there: no keys
+    // are sent to the other program to make it copy.
+    emit markToDialStarted();
 }
 
 void core::markToDialCopyDone()

@@ -22,6 +22,7 @@ class jabraService;
 class plantronicsService;
 class callsTabView;
 class globalShortcut;
+class QTimer;
 class QQmlApplicationEngine;
 class QQuickWindow;
 
@@ -61,7 +62,11 @@ public:
     QString forceCalleridPbxDidId() const { return m_forceCalleridPbxDidId; }
     void setForceCalleridPbxDidId(const QString& id);
     bool markToDialPending() const { return m_markToDialPending; }
-    void setMarkToDialPending(bool pending) { m_markToDialPending = pending; }
+    // Clearing it also stops the expiry.
+    void setMarkToDialPending(bool pending);
+    // How long a mark-to-dial waits for the marked text before it gives up.
+    int markToDialExpiry() const { return m_markToDialExpiry; }
+    void setMarkToDialExpiry(int milliseconds) { m_markToDialExpiry = milliseconds; }
     QKeySequence markToDialSequence() const { return m_markToDialSequence; }
 
     contactItem* contactById(const QString& id) const;
@@ -197,6 +202,8 @@ signals:
     void cleanRequest();
     void authorisationError();
     void trayMenuOpen();
+    // The mark-to-dial hotkey was pressed: the marked text is wanted now.
+    void markToDialStarted();
     void forceCalleridPbxDidIdChanged();
 
 private:
@@ -214,6 +221,8 @@ private:
     bool m_defaultAccountFound = false;
     QString m_forceCalleridPbxDidId = QStringLiteral("0");
     bool m_markToDialPending = false;
+    int m_markToDialExpiry = 3000;
+    QTimer* m_markToDialTimer = nullptr;
     QKeySequence m_markToDialSequence{QStringLiteral("F3")};
     int m_callIdBase = 0;
     int m_pendingScheduleRequests = 0;
