@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Layouts 1.15
 import Qt.labs.platform 1.1 as Platform
 
 // Picks an image file and a square part of it for a new avatar.
@@ -100,77 +101,92 @@ Rectangle {
             height: sourceSize.width <= 0 || sourceSize.height <= 0 ? area.height
                     : landscape ? Math.round(area.width * sourceSize.height / sourceSize.width) : area.height
             fillMode: Image.Stretch
-            asynchronous: false
             visible: editor.loaded
-        }
 
-        Rectangle {
-            id: frame
-            objectName: "frame"
-            parent: picture
-            width: Math.min(picture.width, picture.height)
-            height: width
-            color: "transparent"
-            border.width: 1
-            border.color: "#FFFFFF"
-            visible: editor.loaded && picture.width !== picture.height
-
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.SizeAllCursor
-                drag.target: frame
-                drag.minimumX: 0
-                drag.minimumY: 0
-                drag.maximumX: picture.width - frame.width
-                drag.maximumY: picture.height - frame.height
-            }
-        }
-
-        // the parts outside the frame
-        Repeater {
-            model: frame.visible ? 4 : 0
+            // the parts outside the frame: left and right of it, or above and below
             Rectangle {
-                parent: picture
                 color: "#000000"
                 opacity: 0.25
-                x: index === 1 ? frame.x + frame.width : 0
-                y: index === 2 ? frame.y + frame.height : index === 3 ? 0 : 0
-                width: index === 0 ? frame.x : index === 1 ? picture.width - frame.x - frame.width : picture.width
-                height: index < 2 ? picture.height : index === 2 ? picture.height - frame.y - frame.height : frame.y
-                visible: index < 2 ? picture.width > picture.height : picture.height > picture.width
+                visible: frame.visible && picture.width > picture.height
+                width: frame.x
+                height: picture.height
+            }
+            Rectangle {
+                color: "#000000"
+                opacity: 0.25
+                visible: frame.visible && picture.width > picture.height
+                x: frame.x + frame.width
+                width: picture.width - x
+                height: picture.height
+            }
+            Rectangle {
+                color: "#000000"
+                opacity: 0.25
+                visible: frame.visible && picture.height > picture.width
+                width: picture.width
+                height: frame.y
+            }
+            Rectangle {
+                color: "#000000"
+                opacity: 0.25
+                visible: frame.visible && picture.height > picture.width
+                y: frame.y + frame.height
+                width: picture.width
+                height: picture.height - y
+            }
+
+            Rectangle {
+                id: frame
+                objectName: "frame"
+                width: Math.min(picture.width, picture.height)
+                height: width
+                color: "transparent"
+                border.width: 1
+                border.color: "#FFFFFF"
+                visible: editor.loaded && picture.width !== picture.height
+
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.SizeAllCursor
+                    drag.target: frame
+                    drag.minimumX: 0
+                    drag.minimumY: 0
+                    drag.maximumX: picture.width - frame.width
+                    drag.maximumY: picture.height - frame.height
+                }
             }
         }
     }
 
-    Row {
+    RowLayout {
         anchors.top: area.bottom
         anchors.topMargin: Math.round(8 * window.appScale)
         anchors.right: parent.right
         spacing: Math.round(8 * window.appScale)
 
         StandardButton {
-            objectName: "newUploadButton"
+            objectName: "editorNewUploadButton"
             text: qsTr("New upload")
             icon: "uploadIcon"
-            width: preferredWidth + Math.round(30 * window.appScale)
-            height: Math.round(30 * window.appScale)
+            Layout.preferredWidth: preferredWidth + Math.round(30 * window.appScale)
+            Layout.preferredHeight: Math.round(30 * window.appScale)
             onClicked: editor.openDialog()
         }
         StandardButton {
-            objectName: "cancelButton"
+            objectName: "editorCancelButton"
             text: qsTr("Cancel")
             icon: "removeIcon2"
-            width: preferredWidth + Math.round(30 * window.appScale)
-            height: Math.round(30 * window.appScale)
+            Layout.preferredWidth: preferredWidth + Math.round(30 * window.appScale)
+            Layout.preferredHeight: Math.round(30 * window.appScale)
             onClicked: editor.cancel()
         }
         StandardButton {
-            objectName: "okButton"
+            objectName: "editorOkButton"
             text: qsTr("OK")
             icon: "okIcon2"
             enabled: editor.loaded
-            width: preferredWidth + Math.round(30 * window.appScale)
-            height: Math.round(30 * window.appScale)
+            Layout.preferredWidth: preferredWidth + Math.round(30 * window.appScale)
+            Layout.preferredHeight: Math.round(30 * window.appScale)
             onClicked: editor.accept()
         }
     }

@@ -259,7 +259,7 @@ Rectangle {
         }
     }
 
-    Row {
+    RowLayout {
         id: buttons
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -271,8 +271,8 @@ Rectangle {
             objectName: "cancelButton"
             text: qsTr("Cancel")
             icon: "removeIcon2"
-            width: preferredWidth + Math.round(30 * window.appScale)
-            height: parent.height
+            Layout.preferredWidth: preferredWidth + Math.round(30 * window.appScale)
+            Layout.preferredHeight: Math.round(30 * window.appScale)
             onClicked: rootItem.collapseModule()
         }
         StandardButton {
@@ -280,8 +280,8 @@ Rectangle {
             text: qsTr("Create")
             icon: "okIcon2"
             enabled: creator.canCreate
-            width: preferredWidth + Math.round(30 * window.appScale)
-            height: parent.height
+            Layout.preferredWidth: preferredWidth + Math.round(30 * window.appScale)
+            Layout.preferredHeight: Math.round(30 * window.appScale)
             onClicked: creator.confirmCreate()
         }
     }

@@ -90,17 +90,21 @@ Rectangle {
     }
 
     function save() {
+        // read before leaving edit mode, which ties the lines to the card again
+        var name = nameLine.text;
+        var surname = surnameLine.text;
+        var note = noteLine.text;
         editMode = false;
         var own = ownProfile;
         var id = global.selectedUserId;
         if (own) {
-            global.ownProfileName = nameLine.text;
-            global.ownProfileSurname = surnameLine.text;
-            global.ownProfileTextNote = noteLine.text;
+            global.ownProfileName = name;
+            global.ownProfileSurname = surname;
+            global.ownProfileTextNote = note;
         }
-        global.profileName = nameLine.text;
-        global.profileSurname = surnameLine.text;
-        global.profileTextNote = noteLine.text;
+        global.profileName = name;
+        global.profileSurname = surname;
+        global.profileTextNote = note;
         for (var i = 0; i < fieldsBuffer.length; ++i) {
             var entry = fieldsBuffer[i];
             if (entry.fieldId === "" && entry.value !== "") {
@@ -462,7 +466,7 @@ Rectangle {
         }
     }
 
-    Row {
+    RowLayout {
         id: buttons
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -475,8 +479,8 @@ Rectangle {
             visible: details.editMode
             text: qsTr("Save")
             icon: "okIcon2"
-            width: preferredWidth + Math.round(30 * window.appScale)
-            height: parent.height
+            Layout.preferredWidth: preferredWidth + Math.round(30 * window.appScale)
+            Layout.preferredHeight: Math.round(30 * window.appScale)
             onClicked: details.save()
         }
         StandardButton {
@@ -484,8 +488,8 @@ Rectangle {
             visible: !details.editMode && !details.readOnly
             text: qsTr("Edit")
             icon: "pencilIcon"
-            width: preferredWidth + Math.round(30 * window.appScale)
-            height: parent.height
+            Layout.preferredWidth: preferredWidth + Math.round(30 * window.appScale)
+            Layout.preferredHeight: Math.round(30 * window.appScale)
             onClicked: details.editMode = true
         }
         StandardButton {
@@ -493,8 +497,8 @@ Rectangle {
             visible: details.editMode
             text: qsTr("Cancel")
             icon: "removeIcon2"
-            width: preferredWidth + Math.round(30 * window.appScale)
-            height: parent.height
+            Layout.preferredWidth: preferredWidth + Math.round(30 * window.appScale)
+            Layout.preferredHeight: Math.round(30 * window.appScale)
             onClicked: details.cancel()
         }
     }
