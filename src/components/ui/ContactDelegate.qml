@@ -189,7 +189,8 @@ Item {
         id: contactPart
         objectName: "contactPart"
         anchors.fill: parent
-        visible: !delegate.header
+        // folder header rows belong to the list; the grid shows none
+        visible: delegate.row.isGroup !== true
 
         MouseArea {
             id: contactArea
