@@ -1,6 +1,7 @@
 // Writes PNGs of the main window in each theme, its menus, the sign-in window
 // (with its proxy page, and in Polish), the change-password and About
-// windows, and the widget gallery:
+// windows, the contact list, grid and card with demo rows, and the widget
+// gallery:
 //   ravu_screenshots <folder> <gallery.qml>
 // Runs inside a desktop session (scripts/screenshots starts a headless one).
 #include "core.h"
