@@ -12,7 +12,8 @@ Rectangle {
     objectName: "profileDetails"
 
     property bool editMode: false
-    readonly property bool ownProfile: String(global.selectedUserId) === String(global.ownUserId)
+    readonly property bool ownProfile: global.selectedUserId !== ""
+                                       && String(global.selectedUserId) === String(global.ownUserId)
                                        && global.selectedContactGroupType === YODTypes.UsersGroup
     readonly property bool readOnly: {
         if (ownProfile)
