@@ -546,7 +546,7 @@ Item {
             mouseClick(findChild(p, "foldersButton"));
             verify(p.foldersList.expanded);
             tryCompare(p.foldersList, "width", 180, 1000);
-            compare(findChild(p, "foldersButton").width, 180);
+            tryCompare(findChild(p, "foldersButton"), "width", 180, 1000, "the header button follows the column");
         }
 
         function test_gridRemoveAnswer() {
