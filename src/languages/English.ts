@@ -100,6 +100,40 @@
     </message>
 </context>
 <context>
+    <name>AvatarEditor</name>
+    <message>
+        <source>Choose image file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image file (*.png *.jpg *.gif)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AvatarsGrid</name>
+    <message>
+        <source>Disable avatar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add new avatar file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BRANDING</name>
     <message>
         <source>$ADMINISTRATION_URL</source>
@@ -134,6 +168,189 @@
     </message>
     <message>
         <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ContactCreator</name>
+    <message>
+        <source>Create contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to add this user to your contacts?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact has been created</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CONTACT NAME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HOME NUMBER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add home number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WORK NUMBER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add work number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MOBILE NUMBER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add mobile number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NUMBER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EMAIL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SEARCH TAG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Common contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ContactDelegate</name>
+    <message>
+        <source>Ends at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Until further notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing Contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you would like to remove this contact?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pick up the call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wait for idle status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove from list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add to queue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove from favourites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add to favourites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add to current chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wait for the user, then transfer the call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ContactsGrid</name>
+    <message>
+        <source>Expand folders list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide extended contact grid</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ContactsList</name>
+    <message>
+        <source>Contacts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show contacts in grid</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ContactsViewButtons</name>
+    <message>
+        <source>Enable/Disable slim mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create contact</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -282,9 +499,150 @@
     </message>
 </context>
 <context>
+    <name>ProfileDetails</name>
+    <message>
+        <source>Close preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FIRST NAME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CONTACT NAME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAST NAME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EXTENSION</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NOTE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OFFICE NUMBER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add work number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MOBILE NUMBER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add mobile number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HOME NUMBER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add home number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NUMBER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EMAIL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TAGS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add new tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Common</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProfilesSelector</name>
+    <message>
+        <source>Go to scheduler</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ReconnectBar</name>
     <message>
         <source>Connection to server lost - &lt;u&gt;connect&lt;/u&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TimeSelector</name>
+    <message>
+        <source>Activating profile...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Creating schedule...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>15 m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>30 m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>45 m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -346,6 +704,36 @@
     <name>authorisation</name>
     <message>
         <source>Couldn&apos;t reach the server. Check your network connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>call</name>
+    <message>
+        <source>Off-hook</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incoming call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>contacts</name>
+    <message>
+        <source>FAVOURITES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USERS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CONTACTS</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

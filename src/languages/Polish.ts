@@ -100,6 +100,40 @@
     </message>
 </context>
 <context>
+    <name>AvatarEditor</name>
+    <message>
+        <source>Choose image file</source>
+        <translation>Wybierz plik obrazu</translation>
+    </message>
+    <message>
+        <source>Image file (*.png *.jpg *.gif)</source>
+        <translation>Plik obrazu (*.png *.jpg *.gif)</translation>
+    </message>
+    <message>
+        <source>New upload</source>
+        <translation>Nowy plik</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Anuluj</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">OK</translation>
+    </message>
+</context>
+<context>
+    <name>AvatarsGrid</name>
+    <message>
+        <source>Disable avatar</source>
+        <translation>Wyłącz awatar</translation>
+    </message>
+    <message>
+        <source>Add new avatar file</source>
+        <translation>Dodaj nowy plik awatara</translation>
+    </message>
+</context>
+<context>
     <name>BRANDING</name>
     <message>
         <source>$ADMINISTRATION_URL</source>
@@ -135,6 +169,189 @@
     <message>
         <source>Save</source>
         <translation>Zapisz</translation>
+    </message>
+</context>
+<context>
+    <name>ContactCreator</name>
+    <message>
+        <source>Create contact</source>
+        <translation>Utwórz kontakt</translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to add this user to your contacts?</source>
+        <translation>Czy na pewno chcesz dodać tego użytkownika do kontaktów?</translation>
+    </message>
+    <message>
+        <source>Contact has been created</source>
+        <translation>Kontakt został utworzony</translation>
+    </message>
+    <message>
+        <source>Close preferences</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>CONTACT NAME</source>
+        <translation>NAZWA KONTAKTU</translation>
+    </message>
+    <message>
+        <source>HOME NUMBER</source>
+        <translation>NUMER DOMOWY</translation>
+    </message>
+    <message>
+        <source>Add home number</source>
+        <translation>Dodaj numer domowy</translation>
+    </message>
+    <message>
+        <source>WORK NUMBER</source>
+        <translation>NUMER SŁUŻBOWY</translation>
+    </message>
+    <message>
+        <source>Add work number</source>
+        <translation>Dodaj numer służbowy</translation>
+    </message>
+    <message>
+        <source>MOBILE NUMBER</source>
+        <translation>NUMER KOMÓRKOWY</translation>
+    </message>
+    <message>
+        <source>Add mobile number</source>
+        <translation>Dodaj numer komórkowy</translation>
+    </message>
+    <message>
+        <source>NUMBER</source>
+        <translation>NUMER</translation>
+    </message>
+    <message>
+        <source>Add number</source>
+        <translation>Dodaj numer</translation>
+    </message>
+    <message>
+        <source>EMAIL</source>
+        <translation>E-MAIL</translation>
+    </message>
+    <message>
+        <source>Add email</source>
+        <translation>Dodaj e-mail</translation>
+    </message>
+    <message>
+        <source>SEARCH TAG</source>
+        <translation>TAG WYSZUKIWANIA</translation>
+    </message>
+    <message>
+        <source>Common contact</source>
+        <translation>Kontakt wspólny</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Anuluj</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Utwórz</translation>
+    </message>
+</context>
+<context>
+    <name>ContactDelegate</name>
+    <message>
+        <source>Ends at %1</source>
+        <translation>Kończy się o %1</translation>
+    </message>
+    <message>
+        <source>Starts at %1</source>
+        <translation>Zaczyna się o %1</translation>
+    </message>
+    <message>
+        <source>Until further notice</source>
+        <translation>Do odwołania</translation>
+    </message>
+    <message>
+        <source>Removing Contact</source>
+        <translation>Usuwanie kontaktu</translation>
+    </message>
+    <message>
+        <source>Are you sure you would like to remove this contact?</source>
+        <translation>Czy na pewno chcesz usunąć ten kontakt?</translation>
+    </message>
+    <message>
+        <source>Pick up the call</source>
+        <translation>Przejmij połączenie</translation>
+    </message>
+    <message>
+        <source>Wait for idle status</source>
+        <translation>Czekaj, aż będzie wolny</translation>
+    </message>
+    <message>
+        <source>Remove from list</source>
+        <translation>Usuń z listy</translation>
+    </message>
+    <message>
+        <source>Add to queue</source>
+        <translation>Dodaj do kolejki</translation>
+    </message>
+    <message>
+        <source>Remove from favourites</source>
+        <translation>Usuń z ulubionych</translation>
+    </message>
+    <message>
+        <source>Add to favourites</source>
+        <translation>Dodaj do ulubionych</translation>
+    </message>
+    <message>
+        <source>Start chat</source>
+        <translation>Rozpocznij czat</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Prywatny</translation>
+    </message>
+    <message>
+        <source>Add to current chat</source>
+        <translation>Dodaj do bieżącego czatu</translation>
+    </message>
+    <message>
+        <source>Send email</source>
+        <translation>Wyślij e-mail</translation>
+    </message>
+    <message>
+        <source>Wait for the user, then transfer the call</source>
+        <translation>Poczekaj na użytkownika, potem przekaż połączenie</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Zadzwoń</translation>
+    </message>
+</context>
+<context>
+    <name>ContactsGrid</name>
+    <message>
+        <source>Expand folders list</source>
+        <translation>Rozwiń listę folderów</translation>
+    </message>
+    <message>
+        <source>Hide extended contact grid</source>
+        <translation>Ukryj siatkę kontaktów</translation>
+    </message>
+</context>
+<context>
+    <name>ContactsList</name>
+    <message>
+        <source>Contacts</source>
+        <translation>Kontakty</translation>
+    </message>
+    <message>
+        <source>Show contacts in grid</source>
+        <translation>Pokaż kontakty w siatce</translation>
+    </message>
+</context>
+<context>
+    <name>ContactsViewButtons</name>
+    <message>
+        <source>Enable/Disable slim mode</source>
+        <translation>Włącz/wyłącz tryb wąski</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Utwórz kontakt</translation>
     </message>
 </context>
 <context>
@@ -282,10 +499,151 @@
     </message>
 </context>
 <context>
+    <name>ProfileDetails</name>
+    <message>
+        <source>Close preferences</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>FIRST NAME</source>
+        <translation>IMIĘ</translation>
+    </message>
+    <message>
+        <source>CONTACT NAME</source>
+        <translation>NAZWA KONTAKTU</translation>
+    </message>
+    <message>
+        <source>LAST NAME</source>
+        <translation>NAZWISKO</translation>
+    </message>
+    <message>
+        <source>EXTENSION</source>
+        <translation>NUMER WEWNĘTRZNY</translation>
+    </message>
+    <message>
+        <source>NOTE</source>
+        <translation>NOTATKA</translation>
+    </message>
+    <message>
+        <source>OFFICE NUMBER</source>
+        <translation>NUMER SŁUŻBOWY</translation>
+    </message>
+    <message>
+        <source>Add work number</source>
+        <translation>Dodaj numer służbowy</translation>
+    </message>
+    <message>
+        <source>MOBILE NUMBER</source>
+        <translation>NUMER KOMÓRKOWY</translation>
+    </message>
+    <message>
+        <source>Add mobile number</source>
+        <translation>Dodaj numer komórkowy</translation>
+    </message>
+    <message>
+        <source>HOME NUMBER</source>
+        <translation>NUMER DOMOWY</translation>
+    </message>
+    <message>
+        <source>Add home number</source>
+        <translation>Dodaj numer domowy</translation>
+    </message>
+    <message>
+        <source>NUMBER</source>
+        <translation>NUMER</translation>
+    </message>
+    <message>
+        <source>Add number</source>
+        <translation>Dodaj numer</translation>
+    </message>
+    <message>
+        <source>EMAIL</source>
+        <translation>E-MAIL</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Dodaj nowy e-mail</translation>
+    </message>
+    <message>
+        <source>TAGS</source>
+        <translation>TAGI</translation>
+    </message>
+    <message>
+        <source>Add new tag</source>
+        <translation>Dodaj nowy tag</translation>
+    </message>
+    <message>
+        <source>Common</source>
+        <translation>Wspólny</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Prywatny</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">Zapisz</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edytuj</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Anuluj</translation>
+    </message>
+</context>
+<context>
+    <name>ProfilesSelector</name>
+    <message>
+        <source>Go to scheduler</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ReconnectBar</name>
     <message>
         <source>Connection to server lost - &lt;u&gt;connect&lt;/u&gt;</source>
         <translation>Utracono połączenie z serwerem - &lt;u&gt;połącz&lt;/u&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TimeSelector</name>
+    <message>
+        <source>Activating profile...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Creating schedule...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>15 m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>30 m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>45 m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -347,6 +705,36 @@
     <message>
         <source>Couldn&apos;t reach the server. Check your network connection.</source>
         <translation>Nie można połączyć się z serwerem. Sprawdź połączenie sieciowe.</translation>
+    </message>
+</context>
+<context>
+    <name>call</name>
+    <message>
+        <source>Off-hook</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incoming call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>contacts</name>
+    <message>
+        <source>FAVOURITES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USERS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CONTACTS</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

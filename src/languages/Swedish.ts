@@ -100,6 +100,40 @@
     </message>
 </context>
 <context>
+    <name>AvatarEditor</name>
+    <message>
+        <source>Choose image file</source>
+        <translation>Välj bildfil</translation>
+    </message>
+    <message>
+        <source>Image file (*.png *.jpg *.gif)</source>
+        <translation>Bildfil (*.png *.jpg *.gif)</translation>
+    </message>
+    <message>
+        <source>New upload</source>
+        <translation>Ny fil</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Avbryt</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">OK</translation>
+    </message>
+</context>
+<context>
+    <name>AvatarsGrid</name>
+    <message>
+        <source>Disable avatar</source>
+        <translation>Stäng av avatar</translation>
+    </message>
+    <message>
+        <source>Add new avatar file</source>
+        <translation>Lägg till ny avatarfil</translation>
+    </message>
+</context>
+<context>
     <name>BRANDING</name>
     <message>
         <source>$ADMINISTRATION_URL</source>
@@ -135,6 +169,189 @@
     <message>
         <source>Save</source>
         <translation>Spara</translation>
+    </message>
+</context>
+<context>
+    <name>ContactCreator</name>
+    <message>
+        <source>Create contact</source>
+        <translation>Skapa kontakt</translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to add this user to your contacts?</source>
+        <translation>Vill du verkligen lägga till användaren bland dina kontakter?</translation>
+    </message>
+    <message>
+        <source>Contact has been created</source>
+        <translation>Kontakten har skapats</translation>
+    </message>
+    <message>
+        <source>Close preferences</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>CONTACT NAME</source>
+        <translation>KONTAKTNAMN</translation>
+    </message>
+    <message>
+        <source>HOME NUMBER</source>
+        <translation>HEMNUMMER</translation>
+    </message>
+    <message>
+        <source>Add home number</source>
+        <translation>Lägg till hemnummer</translation>
+    </message>
+    <message>
+        <source>WORK NUMBER</source>
+        <translation>ARBETSNUMMER</translation>
+    </message>
+    <message>
+        <source>Add work number</source>
+        <translation>Lägg till arbetsnummer</translation>
+    </message>
+    <message>
+        <source>MOBILE NUMBER</source>
+        <translation>MOBILNUMMER</translation>
+    </message>
+    <message>
+        <source>Add mobile number</source>
+        <translation>Lägg till mobilnummer</translation>
+    </message>
+    <message>
+        <source>NUMBER</source>
+        <translation>NUMMER</translation>
+    </message>
+    <message>
+        <source>Add number</source>
+        <translation>Lägg till nummer</translation>
+    </message>
+    <message>
+        <source>EMAIL</source>
+        <translation>E-POST</translation>
+    </message>
+    <message>
+        <source>Add email</source>
+        <translation>Lägg till e-post</translation>
+    </message>
+    <message>
+        <source>SEARCH TAG</source>
+        <translation>SÖKTAGG</translation>
+    </message>
+    <message>
+        <source>Common contact</source>
+        <translation>Gemensam kontakt</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Avbryt</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Skapa</translation>
+    </message>
+</context>
+<context>
+    <name>ContactDelegate</name>
+    <message>
+        <source>Ends at %1</source>
+        <translation>Slutar %1</translation>
+    </message>
+    <message>
+        <source>Starts at %1</source>
+        <translation>Börjar %1</translation>
+    </message>
+    <message>
+        <source>Until further notice</source>
+        <translation>Tills vidare</translation>
+    </message>
+    <message>
+        <source>Removing Contact</source>
+        <translation>Ta bort kontakt</translation>
+    </message>
+    <message>
+        <source>Are you sure you would like to remove this contact?</source>
+        <translation>Vill du verkligen ta bort den här kontakten?</translation>
+    </message>
+    <message>
+        <source>Pick up the call</source>
+        <translation>Ta samtalet</translation>
+    </message>
+    <message>
+        <source>Wait for idle status</source>
+        <translation>Vänta tills ledig</translation>
+    </message>
+    <message>
+        <source>Remove from list</source>
+        <translation>Ta bort från listan</translation>
+    </message>
+    <message>
+        <source>Add to queue</source>
+        <translation>Lägg till i kö</translation>
+    </message>
+    <message>
+        <source>Remove from favourites</source>
+        <translation>Ta bort från favoriter</translation>
+    </message>
+    <message>
+        <source>Add to favourites</source>
+        <translation>Lägg till i favoriter</translation>
+    </message>
+    <message>
+        <source>Start chat</source>
+        <translation>Starta chatt</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Privat</translation>
+    </message>
+    <message>
+        <source>Add to current chat</source>
+        <translation>Lägg till i aktuell chatt</translation>
+    </message>
+    <message>
+        <source>Send email</source>
+        <translation>Skicka e-post</translation>
+    </message>
+    <message>
+        <source>Wait for the user, then transfer the call</source>
+        <translation>Vänta på användaren och koppla sedan samtalet</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Ring</translation>
+    </message>
+</context>
+<context>
+    <name>ContactsGrid</name>
+    <message>
+        <source>Expand folders list</source>
+        <translation>Visa mapplistan</translation>
+    </message>
+    <message>
+        <source>Hide extended contact grid</source>
+        <translation>Dölj kontaktrutnätet</translation>
+    </message>
+</context>
+<context>
+    <name>ContactsList</name>
+    <message>
+        <source>Contacts</source>
+        <translation>Kontakter</translation>
+    </message>
+    <message>
+        <source>Show contacts in grid</source>
+        <translation>Visa kontakter i rutnät</translation>
+    </message>
+</context>
+<context>
+    <name>ContactsViewButtons</name>
+    <message>
+        <source>Enable/Disable slim mode</source>
+        <translation>Slå på/av smalt läge</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Skapa kontakt</translation>
     </message>
 </context>
 <context>
@@ -282,10 +499,151 @@
     </message>
 </context>
 <context>
+    <name>ProfileDetails</name>
+    <message>
+        <source>Close preferences</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>FIRST NAME</source>
+        <translation>FÖRNAMN</translation>
+    </message>
+    <message>
+        <source>CONTACT NAME</source>
+        <translation>KONTAKTNAMN</translation>
+    </message>
+    <message>
+        <source>LAST NAME</source>
+        <translation>EFTERNAMN</translation>
+    </message>
+    <message>
+        <source>EXTENSION</source>
+        <translation>ANKNYTNING</translation>
+    </message>
+    <message>
+        <source>NOTE</source>
+        <translation>ANTECKNING</translation>
+    </message>
+    <message>
+        <source>OFFICE NUMBER</source>
+        <translation>KONTORSNUMMER</translation>
+    </message>
+    <message>
+        <source>Add work number</source>
+        <translation>Lägg till arbetsnummer</translation>
+    </message>
+    <message>
+        <source>MOBILE NUMBER</source>
+        <translation>MOBILNUMMER</translation>
+    </message>
+    <message>
+        <source>Add mobile number</source>
+        <translation>Lägg till mobilnummer</translation>
+    </message>
+    <message>
+        <source>HOME NUMBER</source>
+        <translation>HEMNUMMER</translation>
+    </message>
+    <message>
+        <source>Add home number</source>
+        <translation>Lägg till hemnummer</translation>
+    </message>
+    <message>
+        <source>NUMBER</source>
+        <translation>NUMMER</translation>
+    </message>
+    <message>
+        <source>Add number</source>
+        <translation>Lägg till nummer</translation>
+    </message>
+    <message>
+        <source>EMAIL</source>
+        <translation>E-POST</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Lägg till ny e-post</translation>
+    </message>
+    <message>
+        <source>TAGS</source>
+        <translation>TAGGAR</translation>
+    </message>
+    <message>
+        <source>Add new tag</source>
+        <translation>Lägg till ny tagg</translation>
+    </message>
+    <message>
+        <source>Common</source>
+        <translation>Gemensam</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Privat</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">Spara</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Redigera</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Avbryt</translation>
+    </message>
+</context>
+<context>
+    <name>ProfilesSelector</name>
+    <message>
+        <source>Go to scheduler</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ReconnectBar</name>
     <message>
         <source>Connection to server lost - &lt;u&gt;connect&lt;/u&gt;</source>
         <translation>Anslutningen till servern bröts - &lt;u&gt;anslut&lt;/u&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TimeSelector</name>
+    <message>
+        <source>Activating profile...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Creating schedule...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>15 m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>30 m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>45 m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -347,6 +705,36 @@
     <message>
         <source>Couldn&apos;t reach the server. Check your network connection.</source>
         <translation>Servern kunde inte nås. Kontrollera nätverksanslutningen.</translation>
+    </message>
+</context>
+<context>
+    <name>call</name>
+    <message>
+        <source>Off-hook</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incoming call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>contacts</name>
+    <message>
+        <source>FAVOURITES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USERS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CONTACTS</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

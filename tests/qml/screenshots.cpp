@@ -1,12 +1,15 @@
 // Writes PNGs of the main window in each theme, its menus, the sign-in window
 // (with its proxy page, and in Polish), the change-password and About
-// windows, and the widget gallery:
+// windows, the contact list, grid and card with demo rows, and the widget
+// gallery:
 //   ravu_screenshots <folder> <gallery.qml>
 // Runs inside a desktop session (scripts/screenshots starts a headless one).
 #include "core.h"
 #include "listmodel.h"
 #include "models/callmodeitem.h"
 #include "models/ciditem.h"
+#include "models/contactfolderitem.h"
+#include "models/contactitem.h"
 #include "qmlsetup.h"
 
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextStream>
 #include <QTranslator>
@@ -213,6 +217,80 @@ int main(int argc, char** argv)
         settle(500);
         ok = save(window, folder.filePath(QStringLiteral("main-reconnect.png"))) && ok;
         window->setProperty("connected", true);
+
+        // the directory with a few rows: the list, the grid and a contact's card
+        {
+            listModel* contacts = core::instance()->contactsModel();
+            listModel* folders = core::instance()->ownFoldersModel();
+            const char* const folderNames[] = {"FAVOURITES", "USERS", "CONTACTS"};
+            for (int i = 0; i < 3; ++i) {
+                auto* f = new contactFolderItem(QString::number(i + 1), folders);
+                f->setName(QLatin1String(folderNames[i]));
+                f->setHighlighted(i == 1);
+                folders->appendRow(f);
+            }
+            struct Demo {
+                const char* name;
+                const char* surname;
+                const char* note;
+                int status;
+                bool user;
+            };
+            const Demo demo[] = {{"Anna", "Berg", "In the office until 16", 0, true},
+                                 {"Jonas", "Lind", "On a call", 1, true},
+                                 {"Maja", "Nowak", "", 8, true},
+                                 {"Piotr", "Zielinski", "Back on Monday", 4, true},
+                                 {"Acme Ltd", "", "Supplier", 0, false},
+                                 {"Nordic Parts", "", "", 0, false}};
+            auto* header = new contactItem(contacts);
+            header->setFolder(QStringLiteral("2"), QStringLiteral("USERS"));
+            header->setFolderExpanded(true);
+            contacts->appendRow(header);
+            for (int i = 0; i < 6; ++i) {
+                const QString id = QString::number(100 + i);
+                auto* row = new contactItem(id + (demo[i].user ? QStringLiteral("_user") : QStringLiteral("_contact")),
+                                            contacts);
+                row->setContactId(id);
+                row->setGroupType(demo[i].user ? 1 : 0);
+                row->setContactName(QLatin1String(demo[i].name));
+                row->setContactSurname(QLatin1String(demo[i].surname));
+                row->setTextNote(QLatin1String(demo[i].note));
+                row->setUserStatus(demo[i].status);
+                row->setExtensionNumber(QString::number(200 + i));
+                row->setCallingEnable(true);
+                row->setFavouriteLevel(i == 0 ? 1 : 0);
+                if (!demo[i].user)
+                    row->addPhoneNumber(QStringLiteral("p%1").arg(i), QStringLiteral("+46 8 555 01%1").arg(i),
+                                        QStringLiteral("work"), QString());
+                contacts->appendRow(row);
+            }
+            settle(700);
+            ok = save(window, folder.filePath(QStringLiteral("contacts-list.png"))) && ok;
+            QObject* rootItem = window->findChild<QObject*>(QStringLiteral("rootItem"));
+            QObject* grid = window->findChild<QObject*>(QStringLiteral("contactsGrid"));
+            if (rootItem && grid) {
+                QMetaObject::invokeMethod(rootItem, "showModule", Q_ARG(QVariant, QVariant::fromValue(grid)));
+                settle(900);
+                ok = save(window, folder.filePath(QStringLiteral("contacts-grid.png"))) && ok;
+            }
+            auto* details = qobject_cast<QQuickItem*>(window->findChild<QObject*>(QStringLiteral("profileDetails")));
+            if (rootItem && details && details->parentItem()) {
+                setCoreProperty("selectedUserId", QStringLiteral("104"));
+                setCoreProperty("selectedContactGroupType", 0);
+                setCoreProperty("profileIsUser", false);
+                setCoreProperty("profileName", QStringLiteral("Acme Ltd"));
+                setCoreProperty("profileOwnerId", QString());
+                QMetaObject::invokeMethod(rootItem, "showModule",
+                                          Q_ARG(QVariant, QVariant::fromValue<QObject*>(details->parentItem())));
+                settle(900);
+                ok = save(window, folder.filePath(QStringLiteral("profile-details.png"))) && ok;
+            }
+            if (rootItem)
+                QMetaObject::invokeMethod(rootItem, "collapseModule");
+            settle(300);
+            contacts->clear(true);
+            folders->clear(true);
+        }
 
         ok =
             shoot(findWindow(window, "changePasswordWindow"), folder.filePath(QStringLiteral("change-password.png"))) &&
