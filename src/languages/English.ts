@@ -736,6 +736,14 @@
         <source>CONTACTS</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>is available now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is online</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>core</name>
@@ -800,6 +808,29 @@
     </message>
     <message>
         <source>Type of OpenGL API used [system | angle | soft]</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>sipProxy</name>
+    <message>
+        <source>Couldn&apos;t make call.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t answer call.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t hangup call.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default Communication Device</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -115,11 +115,11 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Anuluj</translation>
+        <translation>Anuluj</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">OK</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -243,7 +243,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Anuluj</translation>
+        <translation>Anuluj</translation>
     </message>
     <message>
         <source>Create</source>
@@ -582,7 +582,7 @@
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">Zapisz</translation>
+        <translation>Zapisz</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -590,14 +590,14 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Anuluj</translation>
+        <translation>Anuluj</translation>
     </message>
 </context>
 <context>
     <name>ProfilesSelector</name>
     <message>
         <source>Go to scheduler</source>
-        <translation type="unfinished"></translation>
+        <translation>Przejdź do terminarza</translation>
     </message>
 </context>
 <context>
@@ -611,39 +611,39 @@
     <name>TimeSelector</name>
     <message>
         <source>Activating profile...</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktywowanie profilu...</translation>
     </message>
     <message>
         <source>Creating schedule...</source>
-        <translation type="unfinished"></translation>
+        <translation>Tworzenie harmonogramu...</translation>
     </message>
     <message>
         <source>Always</source>
-        <translation type="unfinished"></translation>
+        <translation>Zawsze</translation>
     </message>
     <message>
         <source>15 m</source>
-        <translation type="unfinished"></translation>
+        <translation>15 min</translation>
     </message>
     <message>
         <source>30 m</source>
-        <translation type="unfinished"></translation>
+        <translation>30 min</translation>
     </message>
     <message>
         <source>45 m</source>
-        <translation type="unfinished"></translation>
+        <translation>45 min</translation>
     </message>
     <message>
         <source>1 h</source>
-        <translation type="unfinished"></translation>
+        <translation>1 godz.</translation>
     </message>
     <message>
         <source>h</source>
-        <translation type="unfinished"></translation>
+        <translation>godz.</translation>
     </message>
     <message>
         <source>m</source>
-        <translation type="unfinished"></translation>
+        <translation>min</translation>
     </message>
 </context>
 <context>
@@ -711,30 +711,38 @@
     <name>call</name>
     <message>
         <source>Off-hook</source>
-        <translation type="unfinished"></translation>
+        <translation>Podniesiona słuchawka</translation>
     </message>
     <message>
         <source>Incoming call</source>
-        <translation type="unfinished"></translation>
+        <translation>Połączenie przychodzące</translation>
     </message>
     <message>
         <source>As profile</source>
-        <translation type="unfinished"></translation>
+        <translation>Jak w profilu</translation>
     </message>
 </context>
 <context>
     <name>contacts</name>
     <message>
         <source>FAVOURITES</source>
-        <translation type="unfinished"></translation>
+        <translation>ULUBIONE</translation>
     </message>
     <message>
         <source>USERS</source>
-        <translation type="unfinished"></translation>
+        <translation>UŻYTKOWNICY</translation>
     </message>
     <message>
         <source>CONTACTS</source>
-        <translation type="unfinished"></translation>
+        <translation>KONTAKTY</translation>
+    </message>
+    <message>
+        <source>is available now</source>
+        <translation>jest teraz dostępny</translation>
+    </message>
+    <message>
+        <source>is online</source>
+        <translation>jest online</translation>
     </message>
 </context>
 <context>
@@ -801,6 +809,29 @@
     <message>
         <source>Type of OpenGL API used [system | angle | soft]</source>
         <translation>Używany interfejs OpenGL [system | angle | soft]</translation>
+    </message>
+</context>
+<context>
+    <name>sipProxy</name>
+    <message>
+        <source>Couldn&apos;t make call.</source>
+        <translation>Nie udało się nawiązać połączenia.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t answer call.</source>
+        <translation>Nie udało się odebrać połączenia.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t hangup call.</source>
+        <translation>Nie udało się zakończyć połączenia.</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Domyślne</translation>
+    </message>
+    <message>
+        <source>Default Communication Device</source>
+        <translation>Domyślne urządzenie komunikacyjne</translation>
     </message>
 </context>
 </TS>

@@ -115,11 +115,11 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Avbryt</translation>
+        <translation>Avbryt</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">OK</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -243,7 +243,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Avbryt</translation>
+        <translation>Avbryt</translation>
     </message>
     <message>
         <source>Create</source>
@@ -582,7 +582,7 @@
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">Spara</translation>
+        <translation>Spara</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -590,14 +590,14 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Avbryt</translation>
+        <translation>Avbryt</translation>
     </message>
 </context>
 <context>
     <name>ProfilesSelector</name>
     <message>
         <source>Go to scheduler</source>
-        <translation type="unfinished"></translation>
+        <translation>Gå till schemaläggaren</translation>
     </message>
 </context>
 <context>
@@ -611,39 +611,39 @@
     <name>TimeSelector</name>
     <message>
         <source>Activating profile...</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktiverar profil...</translation>
     </message>
     <message>
         <source>Creating schedule...</source>
-        <translation type="unfinished"></translation>
+        <translation>Skapar schema...</translation>
     </message>
     <message>
         <source>Always</source>
-        <translation type="unfinished"></translation>
+        <translation>Alltid</translation>
     </message>
     <message>
         <source>15 m</source>
-        <translation type="unfinished"></translation>
+        <translation>15 min</translation>
     </message>
     <message>
         <source>30 m</source>
-        <translation type="unfinished"></translation>
+        <translation>30 min</translation>
     </message>
     <message>
         <source>45 m</source>
-        <translation type="unfinished"></translation>
+        <translation>45 min</translation>
     </message>
     <message>
         <source>1 h</source>
-        <translation type="unfinished"></translation>
+        <translation>1 tim</translation>
     </message>
     <message>
         <source>h</source>
-        <translation type="unfinished"></translation>
+        <translation>tim</translation>
     </message>
     <message>
         <source>m</source>
-        <translation type="unfinished"></translation>
+        <translation>min</translation>
     </message>
 </context>
 <context>
@@ -711,30 +711,38 @@
     <name>call</name>
     <message>
         <source>Off-hook</source>
-        <translation type="unfinished"></translation>
+        <translation>Luren av</translation>
     </message>
     <message>
         <source>Incoming call</source>
-        <translation type="unfinished"></translation>
+        <translation>Inkommande samtal</translation>
     </message>
     <message>
         <source>As profile</source>
-        <translation type="unfinished"></translation>
+        <translation>Som profilen</translation>
     </message>
 </context>
 <context>
     <name>contacts</name>
     <message>
         <source>FAVOURITES</source>
-        <translation type="unfinished"></translation>
+        <translation>FAVORITER</translation>
     </message>
     <message>
         <source>USERS</source>
-        <translation type="unfinished"></translation>
+        <translation>ANVÄNDARE</translation>
     </message>
     <message>
         <source>CONTACTS</source>
-        <translation type="unfinished"></translation>
+        <translation>KONTAKTER</translation>
+    </message>
+    <message>
+        <source>is available now</source>
+        <translation>är tillgänglig nu</translation>
+    </message>
+    <message>
+        <source>is online</source>
+        <translation>är online</translation>
     </message>
 </context>
 <context>
@@ -801,6 +809,29 @@
     <message>
         <source>Type of OpenGL API used [system | angle | soft]</source>
         <translation>Typ av OpenGL-gränssnitt som används [system | angle | soft]</translation>
+    </message>
+</context>
+<context>
+    <name>sipProxy</name>
+    <message>
+        <source>Couldn&apos;t make call.</source>
+        <translation>Kunde inte ringa samtalet.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t answer call.</source>
+        <translation>Kunde inte besvara samtalet.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t hangup call.</source>
+        <translation>Kunde inte avsluta samtalet.</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Default Communication Device</source>
+        <translation>Standardenhet för kommunikation</translation>
     </message>
 </context>
 </TS>
