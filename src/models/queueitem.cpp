@@ -12,6 +12,13 @@ queueItem::queueItem(QObject* parent) : listItem(parent)
     m_callers = new listModel(new callerItem, this);
 }
 
+queueItem::~queueItem()
+{
+    // Rows still shown by another list (the merged callers) stay alive there.
+    m_members->clear(true);
+    m_callers->clear(true);
+}
+
 QVariant queueItem::data(int role) const
 {
     switch (role) {

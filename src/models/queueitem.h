@@ -41,6 +41,8 @@ public:
     };
 
     explicit queueItem(QObject* parent = nullptr);
+    // Destroys the agents and callers with the queue.
+    ~queueItem() override;
 
     QString id() const override { return m_identifier; }
     QVariant data(int role) const override;

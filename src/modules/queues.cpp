@@ -49,7 +49,7 @@ int bumped(int value)
 
 } // namespace
 
-queues::queues(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(qmlRoot)
+queues::queues(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(qmlRoot), m_timer(this)
 {
     m_page = findByName(m_root, QStringLiteral("queues"));
 
