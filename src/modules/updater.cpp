@@ -94,8 +94,7 @@ updater::updater(QObject* qmlRoot, QObject* parent)
     accessManager* network = accessManager::instance();
     connect(network, &accessManager::updatesCheckingFinished, this, &updater::updatesCheckingFinished,
             Qt::UniqueConnection);
-    connect(network, &accessManager::releaseNotesFinished, this, &updater::releaseNotesFinished,
-            Qt::UniqueConnection);
+    connect(network, &accessManager::releaseNotesFinished, this, &updater::releaseNotesFinished, Qt::UniqueConnection);
     connect(network, &accessManager::updateDownloadFinished, this, &updater::updateDownloadFinished,
             Qt::UniqueConnection);
     connect(network, &accessManager::downloadingUpdateProgress, this, &updater::downloadingUpdateProgress,
@@ -143,9 +142,8 @@ void updater::loadSkippedUpdates()
 
 bool updater::isUpdateSkipped(const QString& version, const QString& branch) const
 {
-    return std::any_of(skippedList.cbegin(), skippedList.cend(), [&](const skippedUpdate& entry) {
-        return entry.version == version && entry.branch == branch;
-    });
+    return std::any_of(skippedList.cbegin(), skippedList.cend(),
+                       [&](const skippedUpdate& entry) { return entry.version == version && entry.branch == branch; });
 }
 
 QString updater::skippedText(const QList<skippedUpdate>& list)
@@ -158,8 +156,7 @@ QString updater::skippedText(const QList<skippedUpdate>& list)
 
 void updater::updatesCheckingFinished(QByteArray reply, QString branch, bool forced)
 {
-    const QJsonArray versions =
-        QJsonDocument::fromJson(reply).object().value(QStringLiteral("versions")).toArray();
+    const QJsonArray versions = QJsonDocument::fromJson(reply).object().value(QStringLiteral("versions")).toArray();
     QList<updateInfo> candidates;
     for (const QJsonValue& value : versions) {
         const QJsonObject entry = value.toObject();
@@ -180,8 +177,7 @@ void updater::updatesCheckingFinished(QByteArray reply, QString branch, bool for
             if (candidate.platform != QLatin1String(kPlatform))
                 continue;
             // Only an https installer with a plain file name can be fetched.
-            if (QUrl(candidate.url).scheme() != QLatin1String("https") ||
-                installerFileName(candidate.url).isEmpty()) {
+            if (QUrl(candidate.url).scheme() != QLatin1String("https") || installerFileName(candidate.url).isEmpty()) {
                 qWarning() << "Update" << version << "ignored, unusable installer address:" << candidate.url;
                 continue;
             }
@@ -207,13 +203,12 @@ void updater::updatesCheckingFinished(QByteArray reply, QString branch, bool for
 void updater::releaseNotesFinished(QByteArray reply, QString branch, bool showUpdateWindow)
 {
     Q_UNUSED(branch)
-    const QJsonObject versions =
-        QJsonDocument::fromJson(reply).object().value(QStringLiteral("versions")).toObject();
+    const QJsonObject versions = QJsonDocument::fromJson(reply).object().value(QStringLiteral("versions")).toObject();
     QStringList keys = versions.keys();
     std::stable_sort(keys.begin(), keys.end(), isNewerVersion);
 
-    QString text = QStringLiteral("<html><head><style>a { color: #FF6C3C; }</style></head><body><h1>%1</h1>")
-                       .arg(tr("Changelog"));
+    QString text =
+        QStringLiteral("<html><head><style>a { color: #FF6C3C; }</style></head><body><h1>%1</h1>").arg(tr("Changelog"));
     for (const QString& key : keys) {
         text += QStringLiteral("<b>") + key + QStringLiteral("</b><ol>");
         // The portal's notes are written as mark-up (links); they go in as such.

@@ -185,15 +185,24 @@ void tst_updater::newerVersion_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("newer");
-    QTest::newRow("1.10 > 1.9") << "1.10" << "1.9" << true;
-    QTest::newRow("1.9 < 1.10") << "1.9" << "1.10" << false;
-    QTest::newRow("more parts") << "1.3.0" << "1.3" << true;
-    QTest::newRow("fewer parts") << "1.3" << "1.3.0" << false;
-    QTest::newRow("equal") << "1.3.1" << "1.3.1" << false;
-    QTest::newRow("non-number") << "1.a" << "1.0" << false;
-    QTest::newRow("empty part") << "1..2" << "1.0.2" << false;
-    QTest::newRow("empty") << "" << "1.0" << false;
-    QTest::newRow("major") << "2.0" << "1.99.99" << true;
+    QTest::newRow("1.10 > 1.9") << "1.10"
+                                << "1.9" << true;
+    QTest::newRow("1.9 < 1.10") << "1.9"
+                                << "1.10" << false;
+    QTest::newRow("more parts") << "1.3.0"
+                                << "1.3" << true;
+    QTest::newRow("fewer parts") << "1.3"
+                                 << "1.3.0" << false;
+    QTest::newRow("equal") << "1.3.1"
+                           << "1.3.1" << false;
+    QTest::newRow("non-number") << "1.a"
+                                << "1.0" << false;
+    QTest::newRow("empty part") << "1..2"
+                                << "1.0.2" << false;
+    QTest::newRow("empty") << ""
+                           << "1.0" << false;
+    QTest::newRow("major") << "2.0"
+                           << "1.99.99" << true;
 }
 
 void tst_updater::newerVersion()
@@ -208,13 +217,20 @@ void tst_updater::installerFileName_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "https://h/a/Talvora-1.4.0.msi" << "Talvora-1.4.0.msi";
-    QTest::newRow("blank") << "https://h/a/x%20y.msi" << "x y.msi";
-    QTest::newRow("query ignored") << "https://h/a/x.msi?a=/b" << "x.msi";
-    QTest::newRow("no name") << "https://h/a/" << "";
-    QTest::newRow("dot dot") << "https://h/a/%2E%2E" << "";
-    QTest::newRow("encoded separator") << "https://h/a/..%2F..%2Fx.msi" << "x.msi";
-    QTest::newRow("backslash") << "https://h/a/..%5C..%5Cx.msi" << "";
+    QTest::newRow("plain") << "https://h/a/Talvora-1.4.0.msi"
+                           << "Talvora-1.4.0.msi";
+    QTest::newRow("blank") << "https://h/a/x%20y.msi"
+                           << "x y.msi";
+    QTest::newRow("query ignored") << "https://h/a/x.msi?a=/b"
+                                   << "x.msi";
+    QTest::newRow("no name") << "https://h/a/"
+                             << "";
+    QTest::newRow("dot dot") << "https://h/a/%2E%2E"
+                             << "";
+    QTest::newRow("encoded separator") << "https://h/a/..%2F..%2Fx.msi"
+                                       << "x.msi";
+    QTest::newRow("backslash") << "https://h/a/..%5C..%5Cx.msi"
+                               << "";
 }
 
 void tst_updater::installerFileName()
@@ -235,7 +251,9 @@ void tst_updater::firstCheckOffersNewestStable()
 {
     makeUpdater();
     QCOMPARE(m_update->property("newVersion").toString(), QStringLiteral("1.4.0 stable"));
-    QCOMPARE(m_fixture.service->count(QStringLiteral("GET"), QStringLiteral("/talvora/x86/stable/new_version_updater.php")), 1);
+    QCOMPARE(
+        m_fixture.service->count(QStringLiteral("GET"), QStringLiteral("/talvora/x86/stable/new_version_updater.php")),
+        1);
     QVERIFY(core::instance()->releaseNotes().contains(QStringLiteral("<b>1.4.0</b>")));
     QCOMPARE(m_message->shown, 0);
 }
@@ -247,33 +265,41 @@ void tst_updater::offer_data()
     QTest::addColumn<QString>("offered"); // empty: nothing offered
 
     const QJsonObject mac = platform(QStringLiteral("Q_OS_MAC"), QStringLiteral("https://portal.test/x/mac.dmg"));
-    QTest::newRow("stable equal to running") << manifest({entry("1.3.1", "stable", {win("1.3.1")})}) << "stable" << "";
-    QTest::newRow("stable newest wins")
-        << manifest({entry("1.3.2", "stable", {win("1.3.2")}), entry("1.10.0", "stable", {win("1.10.0")}),
-                     entry("1.9.0", "stable", {win("1.9.0")})})
-        << "stable" << "1.10.0 stable";
+    QTest::newRow("stable equal to running") << manifest({entry("1.3.1", "stable", {win("1.3.1")})}) << "stable"
+                                             << "";
+    QTest::newRow("stable newest wins") << manifest({entry("1.3.2", "stable", {win("1.3.2")}),
+                                                     entry("1.10.0", "stable", {win("1.10.0")}),
+                                                     entry("1.9.0", "stable", {win("1.9.0")})})
+                                        << "stable"
+                                        << "1.10.0 stable";
     QTest::newRow("beta offered though older") << manifest({entry("1.2.0", "beta", {win("1.2.0")})}) << "beta"
                                                << "1.2.0 beta";
     QTest::newRow("other branch ignored")
         << manifest({entry("2.0.0", "beta", {win("2.0.0")}), entry("1.3.0", "stable", {win("1.3.0")})}) << "stable"
         << "";
-    QTest::newRow("other platform only") << manifest({entry("2.0.0", "stable", {mac})}) << "stable" << "";
-    QTest::newRow("windows installer picked") << manifest({entry("2.0.0", "stable", {mac, win("2.0.0")})})
-                                              << "stable" << "2.0.0 stable";
-    QTest::newRow("plain http refused")
-        << manifest({entry("2.0.0", "stable",
-                           {platform(QStringLiteral("Q_OS_WIN32"), QStringLiteral("http://portal.test/x/a.msi"))})})
-        << "stable" << "";
+    QTest::newRow("other platform only") << manifest({entry("2.0.0", "stable", {mac})}) << "stable"
+                                         << "";
+    QTest::newRow("windows installer picked") << manifest({entry("2.0.0", "stable", {mac, win("2.0.0")})}) << "stable"
+                                              << "2.0.0 stable";
+    QTest::newRow("plain http refused") << manifest({entry("2.0.0", "stable",
+                                                           {platform(QStringLiteral("Q_OS_WIN32"),
+                                                                     QStringLiteral("http://portal.test/x/a.msi"))})})
+                                        << "stable"
+                                        << "";
     QTest::newRow("unsafe file name refused")
         << manifest({entry("2.0.0", "stable",
                            {platform(QStringLiteral("Q_OS_WIN32"), QStringLiteral("https://portal.test/x/%2E%2E"))})})
-        << "stable" << "";
+        << "stable"
+        << "";
     QTest::newRow("missing keys")
         << QByteArray(R"({"versions":[{"version":"2.0.0"},{"branch":"stable"},{"version":"2.1","branch":"stable",)"
                       R"("platforms":[{"platform":"Q_OS_WIN32","url":"https://p/x.msi"}]}]})")
-        << "stable" << "2.1 stable";
-    QTest::newRow("not json") << QByteArray("<html>oops</html>") << "stable" << "";
-    QTest::newRow("versions not an array") << QByteArray(R"({"versions":{"1":2}})") << "stable" << "";
+        << "stable"
+        << "2.1 stable";
+    QTest::newRow("not json") << QByteArray("<html>oops</html>") << "stable"
+                              << "";
+    QTest::newRow("versions not an array") << QByteArray(R"({"versions":{"1":2}})") << "stable"
+                                           << "";
 }
 
 void tst_updater::offer()
@@ -405,7 +431,8 @@ void tst_updater::validFileFoundWithoutDownload()
     QVERIFY(!m_update->visible);
     QVERIFY(!m_progress->visible);
     QTest::qWait(100);
-    QCOMPARE(m_fixture.service->count(QStringLiteral("GET"), QStringLiteral("/talvora/x86/stable/Talvora-1.4.0.msi")), 0);
+    QCOMPARE(m_fixture.service->count(QStringLiteral("GET"), QStringLiteral("/talvora/x86/stable/Talvora-1.4.0.msi")),
+             0);
 }
 
 void tst_updater::fileChangedBeforeStart()
@@ -448,9 +475,9 @@ void tst_updater::badDownloadReported()
     // The real installer, announced with another checksum.
     const QString url = m_fixture.service->baseUrl() + QStringLiteral("/talvora/x86/stable/Talvora-1.4.0.msi");
     QSignalSpy notes(accessManager::instance(), &accessManager::releaseNotesFinished);
-    emitManifest(manifest({entry("1.6.0", "stable",
-                                 {platform(QStringLiteral("Q_OS_WIN32"), url, QStringLiteral("DEADBEEF"))})}),
-                 QStringLiteral("stable"), false);
+    emitManifest(
+        manifest({entry("1.6.0", "stable", {platform(QStringLiteral("Q_OS_WIN32"), url, QStringLiteral("DEADBEEF"))})}),
+        QStringLiteral("stable"), false);
     QVERIFY(notes.wait(5000));
     QSignalSpy finished(accessManager::instance(), &accessManager::updateDownloadFinished);
     emit m_update->installUpdate();
