@@ -302,17 +302,23 @@ void recordsModule::mediaStatusChanged(QMediaPlayer::MediaStatus status)
     if (status != QMediaPlayer::LoadedMedia || !m_playWhenLoaded)
         return;
     if (recordItem* row = entryById(m_currentId)) {
-        row->setDuration(m_player->duration());
+        row->setDuration(playerDuration());
         row->setPosition(0);
         row->setPlayingState(true);
     }
     m_player->play();
 }
 
+// The player may not know the length yet; the progress bar divides by it.
+qint64 recordsModule::playerDuration() const
+{
+    return qMax<qint64>(1, m_player->duration());
+}
+
 void recordsModule::positionChanged(qint64 pos)
 {
     if (recordItem* row = entryById(m_currentId)) {
-        row->setDuration(m_player->duration());
+        row->setDuration(playerDuration());
         row->setPosition(pos);
     }
 }

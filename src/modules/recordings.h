@@ -73,6 +73,7 @@ protected:
     recordItem* entryById(const QString& id) const;
     void setListEnd(bool end);
     bool pageHidden() const;
+    qint64 playerDuration() const;
     virtual void importObject(const QJsonObject& object) = 0;
 
     QObject* m_root;

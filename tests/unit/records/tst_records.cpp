@@ -73,6 +73,7 @@ private slots:
     void removeEntryNeverBelowZero();
     void removeAllOnService();
     void playFillsCacheOnce();
+    void playingRowFollowsPlayer();
     void unsafeIdsNotCached_data();
     void unsafeIdsNotCached();
     void replyForOtherRowDropped();
@@ -406,6 +407,27 @@ void tst_records::playFillsCacheOnce()
     // Deleting the row leaves its file.
     m_recordings->removeEntry(id);
     QVERIFY(QFileInfo(file).exists());
+}
+
+void tst_records::playingRowFollowsPlayer()
+{
+    accessManager::instance()->browseRecordingsRequest(0);
+    QVERIFY(waitForPage(m_recordings, 20));
+    recordItem* a = m_recordings->entries().at(0);
+    recordItem* b = m_recordings->entries().at(1);
+    m_recordings->playRequest(a->identifier());
+    QVERIFY(QTest::qWaitFor([&] { return a->playingState(); }, 10000));
+    QVERIFY(a->duration() >= 1);
+    QCOMPARE(m_recordings->player()->state(), QMediaPlayer::PlayingState);
+    QVERIFY(QTest::qWaitFor([&] { return a->position() > 0 && a->duration() > 1; }, 10000));
+
+    m_recordings->playRequest(b->identifier());
+    QCOMPARE(a->playingState(), false);
+    QCOMPARE(a->position(), qint64(0));
+    QVERIFY(QTest::qWaitFor([&] { return b->playingState(); }, 10000));
+
+    m_recordings->removeEntry(b->identifier());
+    QCOMPARE(m_recordings->player()->state(), QMediaPlayer::StoppedState);
 }
 
 void tst_records::unsafeIdsNotCached_data()
