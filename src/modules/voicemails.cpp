@@ -1,5 +1,125 @@
 #include "voicemails.h"
 
-voicemails::voicemails(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(qmlRoot) {}
+#include "accessmanager.h"
+#include "contactitem.h"
+#include "core.h"
+#include "functions.h"
+#include "recorditem.h"
+#include "websocket.h"
 
-void voicemails::clean() {}
+#include <QJsonDocument>
+#include <QQuickWindow>
+
+voicemails::voicemails(QObject* qmlRoot, QObject* parent)
+    : recordsModule(qmlRoot, parent, QStringLiteral("voicemails"), QStringLiteral("voicemailsList"),
+                    QStringLiteral("voicemail"), true)
+{
+    if (::websocket* events = core::instance()->websocket)
+        connect(events, &websocket::websocketMessageWaitingFinished, this,
+                &voicemails::websocketMessageWaitingFinished, Qt::UniqueConnection);
+    accessManager* network = accessManager::instance();
+    connect(network, &accessManager::browseMailboxFinished, this, &voicemails::browseMailboxFinished,
+            Qt::UniqueConnection);
+    connect(network, &accessManager::browseVoicemailsFinished, this, &voicemails::browseVoicemailsFinished,
+            Qt::UniqueConnection);
+    connect(network, &accessManager::downloadVoicemailFinished, this, &voicemails::downloadVoicemailFinished,
+            Qt::UniqueConnection);
+    if (qmlRoot && qmlRoot->metaObject()->indexOfSignal("voicemailsReady()") >= 0)
+        connect(qmlRoot, SIGNAL(voicemailsReady()), this, SLOT(moduleReady()), Qt::UniqueConnection);
+}
+
+void voicemails::removeAll()
+{
+    setEntriesCount(0);
+    m_pageNo = 0;
+    clean();
+    accessManager::instance()->clearVoicemailsRequest(m_mailboxId);
+    setListEnd(true);
+}
+
+void voicemails::browseMailboxFinished(const QByteArray& buff)
+{
+    m_mailboxId = jsonText(QJsonDocument::fromJson(buff).object(), QStringLiteral("uniqueid"));
+    sendNextPage();
+}
+
+void voicemails::browseVoicemailsFinished(const QByteArray& buff)
+{
+    if (!takePageReply())
+        return;
+    pageReplied(QJsonDocument::fromJson(buff).object(), QStringLiteral("voicemails"));
+}
+
+void voicemails::websocketMessageWaitingFinished(const QJsonObject& reply)
+{
+    importObject(reply);
+    core* c = core::instance();
+    c->setVoicemailEntriesCount(c->voicemailEntriesCount() + 1);
+    rebuildView();
+    if (pageHidden())
+        c->setVoicemailNewEntries(c->voicemailNewEntries() + 1);
+    if (c->tipWhenNewVoicemail())
+        c->showTrayMessage(tr("Information"), tr("new voicemail arrived"));
+    if (c->raiseOnVoicemail())
+        c->raiseWindow(qobject_cast<QQuickWindow*>(m_root));
+}
+
+void voicemails::downloadVoicemailFinished(const QByteArray& buff, const QString& id, const QString& path,
+                                           bool autoplay)
+{
+    audioReplied(buff, id, path, autoplay);
+}
+
+void voicemails::requestPage(int pageNo)
+{
+    accessManager::instance()->browseVoicemailsRequest(m_mailboxId, uint(pageNo));
+}
+
+void voicemails::requestAudio(const QString& path, const QString& id, bool mp3, bool autoplay)
+{
+    accessManager::instance()->downloadVoicemailRequest(m_mailboxId, path, id, mp3, autoplay);
+}
+
+void voicemails::requestRemove(const QString& id)
+{
+    accessManager::instance()->removeVoicemailRequest(m_mailboxId, id);
+}
+
+QString voicemails::todayText() const
+{
+    return tr("Today");
+}
+
+uint voicemails::entriesCount() const
+{
+    return core::instance()->voicemailEntriesCount();
+}
+
+void voicemails::setEntriesCount(uint value)
+{
+    core::instance()->setVoicemailEntriesCount(value);
+}
+
+void voicemails::importObject(const QJsonObject& object)
+{
+    QString name;
+    QString number;
+    splitCallerId(jsonText(object, QStringLiteral("callerid")), &name, &number);
+    const QString contactId = jsonText(object, QStringLiteral("remote_pbx_contact_id"));
+    if (!contactId.isEmpty())
+        if (const contactItem* contact = core::instance()->contactById(contactId + QStringLiteral("_contact")))
+            name = contact->contactName() + QLatin1Char(' ') + contact->contactSurname();
+
+    auto* row = new recordItem(this);
+    row->setIdentifier(jsonText(object, QStringLiteral("id")));
+    row->setDirection(QStringLiteral("IN"));
+    row->setName(name);
+    row->setCallerId(number);
+    row->setDuration(jsonText(object, QStringLiteral("duration")).toUInt());
+    const QDateTime date =
+        QDateTime::fromString(jsonText(object, QStringLiteral("datetime")), Qt::ISODate).toLocalTime();
+    row->setDate(date);
+    row->setTime(date.toString(QStringLiteral("hh:mm")));
+    row->setCollapsed(false);
+    m_entries.append(row);
+}
