@@ -109,6 +109,7 @@ void mainWindow::clear(bool sipReset)
     m_recordings->clean();
     m_voicemails->clean();
     m_queues->clean();
+    m_schedules->clean();
     if (m_root)
         m_root->setProperty("unreadChatMessages", 0);
     accessManager::instance()->clearPendingRequests();
