@@ -33,7 +33,7 @@ QString entry(const QVariantMap& data, const char* key)
 QByteArray scheduleHead(const QVariantMap& data)
 {
     return "start=" + percentEncode(entry(data, "start")) + "&end=" + percentEncode(entry(data, "end")) +
-           "&repeat_every=" + entry(data, "repeatEvery").toUtf8() +
+           "&repeat_every=" + percentEncode(entry(data, "repeatEvery")) +
            "&repeat=" + percentEncode(entry(data, "repeatType")) +
            "&name=" + percentEncode(firstBytes(entry(data, "description"), 30));
 }
@@ -152,7 +152,7 @@ void accessManager::addScheduleRequest(const QString& calendarId, const QString&
 void accessManager::patchScheduleRequest(const QString& oldCalendarId, const QString& newCalendarId,
                                          const QString& profileId, const QString& scheduleId, const QVariantMap& data)
 {
-    const QByteArray body = scheduleHead(data) + "&pbx_calendar_id=" + newCalendarId.toUtf8() + repeatEnd(data);
+    const QByteArray body = scheduleHead(data) + "&pbx_calendar_id=" + percentEncode(newCalendarId) + repeatEnd(data);
     apiPatch(QStringLiteral("/calendar/%1/schedule/%2").arg(pathSegment(oldCalendarId), pathSegment(scheduleId)), body,
              72,
              {{QStringLiteral("calendarId"), oldCalendarId}, {QStringLiteral("profileId"), profileId}, {kData, body}},

@@ -4,9 +4,9 @@
 #include "restfixture.h"
 
 #include "callstabview.h"
-#include "listmodel.h"
 #include "core.h"
 #include "democompany.h"
+#include "listmodel.h"
 #include "models/calltab.h"
 #include "models/deviceitem.h"
 #include "models/localchannelcontainer.h"
@@ -226,31 +226,40 @@ void tst_restBuilders::scheduleNameCut_data()
 {
     QTest::addColumn<QString>("description");
     QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("repeatEvery");
+    QTest::addColumn<QByteArray>("repeatSent");
     QTest::newRow("40 ASCII characters") << QStringLiteral("Quarterly planning with the whole sales team")
-                                         << QByteArray("Quarterly%20planning%20with%20the%20wh");
-    QTest::newRow("a character across byte 30") << QStringLiteral("Spotkanie zespołu — przegląd sprintu")
-                                                << QByteArray("Spotkanie%20zespo%C5%82u%20%E2%80%94%20przegl");
+                                         << QByteArray("Quarterly%20planning%20with%20the%20wh") << QStringLiteral("0")
+                                         << QByteArray("0");
+    QTest::newRow("a character across byte 30")
+        << QStringLiteral("Spotkanie zespołu — przegląd sprintu")
+        << QByteArray("Spotkanie%20zespo%C5%82u%20%E2%80%94%20przegl") << QStringLiteral("0") << QByteArray("0");
     QTest::newRow("a character ending at byte 30")
         << QStringLiteral("Przegląd sprintu — zespół północ")
-        << QByteArray("Przegl%C4%85d%20sprintu%20%E2%80%94%20zesp%C3%B3%C5%82");
-    QTest::newRow("short") << QStringLiteral("Lunch") << QByteArray("Lunch");
+        << QByteArray("Przegl%C4%85d%20sprintu%20%E2%80%94%20zesp%C3%B3%C5%82") << QStringLiteral("0")
+        << QByteArray("0");
+    QTest::newRow("short") << QStringLiteral("Lunch") << QByteArray("Lunch") << QStringLiteral("2") << QByteArray("2");
+    // A count that would carry a pair of its own stays one value.
+    QTest::newRow("repeat count with a separator")
+        << QStringLiteral("Lunch") << QByteArray("Lunch") << QStringLiteral("1&name=x") << QByteArray("1%26name%3Dx");
 }
 
 void tst_restBuilders::scheduleNameCut()
 {
     QFETCH(QString, description);
     QFETCH(QByteArray, name);
-    const QVariantMap data{{QStringLiteral("start"), QStringLiteral("now")},
-                           {QStringLiteral("end"), QStringLiteral("+15 minutes")},
-                           {QStringLiteral("repeatEvery"), QStringLiteral("0")},
-                           {QStringLiteral("repeatType"), QStringLiteral("no-repeat")},
-                           {QStringLiteral("description"), description},
-                           {QStringLiteral("repeatEnd"), QString()}};
+    QFETCH(QString, repeatEvery);
+    QFETCH(QByteArray, repeatSent);
+    const QVariantMap data{
+        {QStringLiteral("start"), QStringLiteral("now")}, {QStringLiteral("end"), QStringLiteral("+15 minutes")},
+        {QStringLiteral("repeatEvery"), repeatEvery},     {QStringLiteral("repeatType"), QStringLiteral("no-repeat")},
+        {QStringLiteral("description"), description},     {QStringLiteral("repeatEnd"), QString()}};
     accessManager::instance()->addScheduleRequest(QStringLiteral("cal-1-3"), QStringLiteral("3"), data);
     QVERIFY(waitForReplies(1));
     const auto seen = m_fixture.service->requests();
     QCOMPARE(seen.size(), 1);
-    QCOMPARE(seen.first().body, "start=now&end=%2B15%20minutes&repeat_every=0&repeat=no-repeat&name=" + name);
+    QCOMPARE(seen.first().body,
+             "start=now&end=%2B15%20minutes&repeat_every=" + repeatSent + "&repeat=no-repeat&name=" + name);
 }
 
 void tst_restBuilders::guards_data()
