@@ -172,7 +172,9 @@ void chat::roomMessagesListFinished(QByteArray buff, QString roomId)
     if (!m_tabs)
         return;
     roomTab* tab = m_tabs->findTab(roomId);
-    if (!tab)
+    // Without a page outstanding this is a late answer to a request made
+    // before the tabs were rebuilt; its lines would come in twice.
+    if (!tab || !tab->blocked())
         return;
     const QJsonObject page = QJsonDocument::fromJson(buff).object();
     const qlonglong count = number(text(page, "count"));

@@ -414,6 +414,10 @@ void tst_chat::pageEnd()
     QCOMPARE(tab->end(), end);
     QCOMPARE(tab->expectedMessagesCount(), rows);
     QVERIFY(!tab->blocked());
+    // A second answer with no page outstanding is dropped.
+    emit accessManager::instance()->roomMessagesListFinished(reply, QStringLiteral("a"));
+    QCOMPARE(tab->messages()->count(), rows);
+    QCOMPARE(tab->expectedMessagesCount(), rows);
     // A page for a room without a tab is ignored.
     emit accessManager::instance()->roomMessagesListFinished(reply, QStringLiteral("other"));
     QCOMPARE(m_tabs->allTabsCount(), 1);
