@@ -723,6 +723,25 @@
     </message>
 </context>
 <context>
+    <name>chat</name>
+    <message>
+        <source>Empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 arrived</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> left the room</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>contacts</name>
     <message>
         <source>FAVOURITES</source>
@@ -757,6 +776,13 @@
     </message>
     <message>
         <source>Pink</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>history</name>
+    <message>
+        <source>Today</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -812,6 +838,20 @@
     </message>
 </context>
 <context>
+    <name>queues</name>
+    <message>
+        <source>New call in queue &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>recordings</name>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>sipProxy</name>
     <message>
         <source>Couldn&apos;t make call.</source>
@@ -831,6 +871,48 @@
     </message>
     <message>
         <source>Default Communication Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>updater</name>
+    <message>
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No new updates available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changelog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not start update process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloaded file did not pass validation test</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>voicemails</name>
+    <message>
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>new voicemail arrived</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

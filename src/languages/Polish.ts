@@ -723,6 +723,25 @@
     </message>
 </context>
 <context>
+    <name>chat</name>
+    <message>
+        <source>Empty</source>
+        <translation>Pusty</translation>
+    </message>
+    <message>
+        <source>Notification</source>
+        <translation>Powiadomienie</translation>
+    </message>
+    <message>
+        <source>%1 %2 arrived</source>
+        <translation>%1 %2 dołączył(a)</translation>
+    </message>
+    <message>
+        <source> left the room</source>
+        <translation> opuścił(a) pokój</translation>
+    </message>
+</context>
+<context>
     <name>contacts</name>
     <message>
         <source>FAVOURITES</source>
@@ -758,6 +777,13 @@
     <message>
         <source>Pink</source>
         <translation>Różowy</translation>
+    </message>
+</context>
+<context>
+    <name>history</name>
+    <message>
+        <source>Today</source>
+        <translation>Dzisiaj</translation>
     </message>
 </context>
 <context>
@@ -812,6 +838,20 @@
     </message>
 </context>
 <context>
+    <name>queues</name>
+    <message>
+        <source>New call in queue &quot;%1&quot;</source>
+        <translation>Nowe połączenie w kolejce „%1”</translation>
+    </message>
+</context>
+<context>
+    <name>recordings</name>
+    <message>
+        <source>Today</source>
+        <translation>Dzisiaj</translation>
+    </message>
+</context>
+<context>
     <name>sipProxy</name>
     <message>
         <source>Couldn&apos;t make call.</source>
@@ -832,6 +872,48 @@
     <message>
         <source>Default Communication Device</source>
         <translation>Domyślne urządzenie komunikacyjne</translation>
+    </message>
+</context>
+<context>
+    <name>updater</name>
+    <message>
+        <source>Information</source>
+        <translation>Informacja</translation>
+    </message>
+    <message>
+        <source>No new updates available</source>
+        <translation>Brak nowych aktualizacji</translation>
+    </message>
+    <message>
+        <source>Changelog</source>
+        <translation>Lista zmian</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Błąd</translation>
+    </message>
+    <message>
+        <source>Could not start update process</source>
+        <translation>Nie udało się uruchomić aktualizacji</translation>
+    </message>
+    <message>
+        <source>Downloaded file did not pass validation test</source>
+        <translation>Pobrany plik nie przeszedł weryfikacji</translation>
+    </message>
+</context>
+<context>
+    <name>voicemails</name>
+    <message>
+        <source>Information</source>
+        <translation>Informacja</translation>
+    </message>
+    <message>
+        <source>new voicemail arrived</source>
+        <translation>nadeszła nowa wiadomość głosowa</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Dzisiaj</translation>
     </message>
 </context>
 </TS>

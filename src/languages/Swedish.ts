@@ -723,6 +723,25 @@
     </message>
 </context>
 <context>
+    <name>chat</name>
+    <message>
+        <source>Empty</source>
+        <translation>Tom</translation>
+    </message>
+    <message>
+        <source>Notification</source>
+        <translation>Avisering</translation>
+    </message>
+    <message>
+        <source>%1 %2 arrived</source>
+        <translation>%1 %2 anslöt</translation>
+    </message>
+    <message>
+        <source> left the room</source>
+        <translation> lämnade rummet</translation>
+    </message>
+</context>
+<context>
     <name>contacts</name>
     <message>
         <source>FAVOURITES</source>
@@ -758,6 +777,13 @@
     <message>
         <source>Pink</source>
         <translation>Rosa</translation>
+    </message>
+</context>
+<context>
+    <name>history</name>
+    <message>
+        <source>Today</source>
+        <translation>Idag</translation>
     </message>
 </context>
 <context>
@@ -812,6 +838,20 @@
     </message>
 </context>
 <context>
+    <name>queues</name>
+    <message>
+        <source>New call in queue &quot;%1&quot;</source>
+        <translation>Nytt samtal i kön ”%1”</translation>
+    </message>
+</context>
+<context>
+    <name>recordings</name>
+    <message>
+        <source>Today</source>
+        <translation>Idag</translation>
+    </message>
+</context>
+<context>
     <name>sipProxy</name>
     <message>
         <source>Couldn&apos;t make call.</source>
@@ -832,6 +872,48 @@
     <message>
         <source>Default Communication Device</source>
         <translation>Standardenhet för kommunikation</translation>
+    </message>
+</context>
+<context>
+    <name>updater</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>No new updates available</source>
+        <translation>Inga nya uppdateringar tillgängliga</translation>
+    </message>
+    <message>
+        <source>Changelog</source>
+        <translation>Ändringslogg</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fel</translation>
+    </message>
+    <message>
+        <source>Could not start update process</source>
+        <translation>Kunde inte starta uppdateringen</translation>
+    </message>
+    <message>
+        <source>Downloaded file did not pass validation test</source>
+        <translation>Den hämtade filen klarade inte kontrollen</translation>
+    </message>
+</context>
+<context>
+    <name>voicemails</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>new voicemail arrived</source>
+        <translation>nytt röstmeddelande har kommit</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Idag</translation>
     </message>
 </context>
 </TS>
