@@ -76,11 +76,12 @@ stop_ravu() {
     rc=$?
 }
 
+# Only this run's windows: other tests may show windows on the same display.
 find_box() {
-    box=$(xdotool search --onlyvisible --name '^Talvora$' 2>/dev/null | head -n 1)
+    box=$(xdotool search --onlyvisible --pid "$pid" --name '^Talvora$' 2>/dev/null | head -n 1)
     [ -n "$box" ]
 }
-box_gone() { ! xdotool search --onlyvisible --name '^Talvora$' >/dev/null 2>&1; }
+box_gone() { ! xdotool search --onlyvisible --pid "$pid" --name '^Talvora$' >/dev/null 2>&1; }
 
 # The warning about an invalid OpenGL choice: a dialog titled with the
 # application name that holds start-up until it is answered.
