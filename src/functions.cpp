@@ -157,6 +157,18 @@ int jsonTextToInt(const QJsonObject& object, const QString& key)
     return ok ? n : 0;
 }
 
+void connectQml(QObject* sender, const char* signal, QObject* receiver, const char* method, Qt::ConnectionType type)
+{
+    if (!sender || !receiver)
+        return;
+    const QByteArray signalSignature = QMetaObject::normalizedSignature(signal + 1);
+    const QByteArray methodSignature = QMetaObject::normalizedSignature(method + 1);
+    if (sender->metaObject()->indexOfSignal(signalSignature.constData()) < 0 ||
+        receiver->metaObject()->indexOfMethod(methodSignature.constData()) < 0)
+        return;
+    QObject::connect(sender, signal, receiver, method, type);
+}
+
 QJsonObject jsonObjectOf(const QByteArray& body)
 {
     return QJsonDocument::fromJson(body).object();

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QObject>
 #include <QString>
 
 // Shared stateless helpers.
@@ -31,6 +32,12 @@ QString jsonToString(const QJsonValue& value);
 // or a missing key, reads as empty text, and as 0 where a number is needed.
 QString jsonText(const QJsonObject& object, const QString& key);
 int jsonTextToInt(const QJsonObject& object, const QString& key);
+// Connects a QML object's signal to a slot or method only when both exist,
+// so that a page without it just stays unconnected. signal and method are
+// SIGNAL()/SLOT() texts.
+void connectQml(QObject* sender, const char* signal, QObject* receiver, const char* method,
+                Qt::ConnectionType type = Qt::UniqueConnection);
+
 // The object or array of a reply body; empty when the body does not parse.
 QJsonObject jsonObjectOf(const QByteArray& body);
 QJsonArray jsonArrayOf(const QByteArray& body);

@@ -128,21 +128,6 @@ void sortRows(QList<contactItem*>& rows, int mode, bool twoKeys)
     });
 }
 
-// Connects a QML object's signal, or a method it has, only when it exists,
-// so that a page without it just stays unconnected.
-void connectQml(QObject* sender, const char* signal, QObject* receiver, const char* method,
-                Qt::ConnectionType type = Qt::UniqueConnection)
-{
-    if (!sender || !receiver)
-        return;
-    const QByteArray signalSignature = QMetaObject::normalizedSignature(signal + 1);
-    const QByteArray methodSignature = QMetaObject::normalizedSignature(method + 1);
-    if (sender->metaObject()->indexOfSignal(signalSignature.constData()) < 0 ||
-        receiver->metaObject()->indexOfMethod(methodSignature.constData()) < 0)
-        return;
-    QObject::connect(sender, signal, receiver, method, type);
-}
-
 // One occurrence of a schedule entry, as the event computation keeps it.
 struct occurrence {
     QDateTime start;

@@ -19,21 +19,6 @@
 
 namespace {
 
-// Connects a QML object's signal to a slot or method only when both exist,
-// so that a page without it just stays unconnected.
-void connectQml(QObject* sender, const char* signal, QObject* receiver, const char* method,
-                Qt::ConnectionType type = Qt::UniqueConnection)
-{
-    if (!sender || !receiver)
-        return;
-    const QByteArray signalSignature = QMetaObject::normalizedSignature(signal + 1);
-    const QByteArray methodSignature = QMetaObject::normalizedSignature(method + 1);
-    if (sender->metaObject()->indexOfSignal(signalSignature.constData()) < 0 ||
-        receiver->metaObject()->indexOfMethod(methodSignature.constData()) < 0)
-        return;
-    QObject::connect(sender, signal, receiver, method, type);
-}
-
 uint unsignedText(const QJsonObject& object, const QString& key)
 {
     bool ok = false;

@@ -21,18 +21,6 @@
 
 namespace {
 
-// Connects a QML object's signal only when it has it, so that a page
-// without it just stays unconnected.
-void connectQml(QObject* sender, const char* signal, QObject* receiver, const char* method)
-{
-    if (!sender || !receiver)
-        return;
-    const QByteArray signature = QMetaObject::normalizedSignature(signal + 1);
-    if (sender->metaObject()->indexOfSignal(signature.constData()) < 0)
-        return;
-    QObject::connect(sender, signal, receiver, method, Qt::UniqueConnection);
-}
-
 QObject* findByName(QObject* root, const QString& name)
 {
     if (!root)
@@ -57,12 +45,9 @@ queues::queues(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(qmlR
     connectQml(m_page, SIGNAL(queueClicked(QString)), this, SLOT(queueClicked(QString)));
 
     accessManager* network = accessManager::instance();
-    connect(network, &accessManager::browseQueuesFinished, this, &queues::browseQueuesFinished,
-            Qt::UniqueConnection);
-    connect(network, &accessManager::browseCallersFinished, this, &queues::browseCallersFinished,
-            Qt::UniqueConnection);
-    connect(network, &accessManager::browseMembersFinished, this, &queues::browseMembersFinished,
-            Qt::UniqueConnection);
+    connect(network, &accessManager::browseQueuesFinished, this, &queues::browseQueuesFinished, Qt::UniqueConnection);
+    connect(network, &accessManager::browseCallersFinished, this, &queues::browseCallersFinished, Qt::UniqueConnection);
+    connect(network, &accessManager::browseMembersFinished, this, &queues::browseMembersFinished, Qt::UniqueConnection);
     if (websocket* events = core::instance()->websocket) {
         connect(events, &websocket::websocketQueueFinished, this, &queues::websocketQueueFinished,
                 Qt::UniqueConnection);

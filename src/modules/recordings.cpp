@@ -19,21 +19,6 @@
 
 namespace {
 
-// Connects a QML object's signal or method only when it has it, so that a
-// page without it just stays unconnected.
-void connectQml(QObject* sender, const char* signal, QObject* receiver, const char* method,
-                Qt::ConnectionType type = Qt::UniqueConnection)
-{
-    if (!sender || !receiver)
-        return;
-    const QByteArray signalSignature = QMetaObject::normalizedSignature(signal + 1);
-    const QByteArray methodSignature = QMetaObject::normalizedSignature(method + 1);
-    if (sender->metaObject()->indexOfSignal(signalSignature.constData()) < 0 ||
-        receiver->metaObject()->indexOfMethod(methodSignature.constData()) < 0)
-        return;
-    QObject::connect(sender, signal, receiver, method, type);
-}
-
 QString directoryName(const contactItem* row)
 {
     return row->contactName() + QLatin1Char(' ') + row->contactSurname();
@@ -55,8 +40,8 @@ recordsModule::recordsModule(QObject* qmlRoot, QObject* parent, const QString& p
 {
     connect(m_player, &QMediaPlayer::positionChanged, this, &recordsModule::positionChanged, Qt::UniqueConnection);
     connect(m_player, &QMediaPlayer::stateChanged, this, &recordsModule::stateChanged, Qt::UniqueConnection);
-    connect(m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this,
-            &recordsModule::mediaPlayerError, Qt::UniqueConnection);
+    connect(m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, &recordsModule::mediaPlayerError,
+            Qt::UniqueConnection);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &recordsModule::mediaStatusChanged,
             Qt::UniqueConnection);
 }
@@ -184,7 +169,7 @@ void recordsModule::rebuildView()
             header->setIdentifier(QString::fromLatin1(randomId(16)));
             header->setCollapsed(entry->collapsed());
             header->setName(shown == 0 && entry->date() >= today ? todayText()
-                                                                  : entry->date().toString(QStringLiteral("dd MMMM")));
+                                                                 : entry->date().toString(QStringLiteral("dd MMMM")));
             rows << header;
         }
         lastDate = day;
@@ -472,8 +457,8 @@ void recordings::importObject(const QJsonObject& object)
     row->setDirection(direction);
     row->setCallerId(jsonText(object, QStringLiteral("remote_callerid")));
     row->setDownloaded(jsonText(object, QStringLiteral("downloaded")));
-    QDateTime date = QDateTime::fromString(jsonText(object, QStringLiteral("added")),
-                                           QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QDateTime date =
+        QDateTime::fromString(jsonText(object, QStringLiteral("added")), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     date.setTimeSpec(Qt::LocalTime);
     row->setDate(date);
     row->setTime(date.toString(QStringLiteral("hh:mm")));

@@ -19,23 +19,6 @@ namespace {
 const auto queuedUnique = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
 const char* const generationKey = "generation";
 
-// Connects only when both ends have the member, so that a page that lacks
-// a function just stays unconnected.
-void connectQml(QObject* sender, const char* signal, QObject* receiver, const char* method,
-                Qt::ConnectionType type = Qt::UniqueConnection)
-{
-    if (!sender || !receiver)
-        return;
-    const QByteArray signalSignature = QMetaObject::normalizedSignature(signal + 1);
-    const QByteArray methodSignature = QMetaObject::normalizedSignature(method + 1);
-    if (sender->metaObject()->indexOfSignal(signalSignature.constData()) < 0 ||
-        receiver->metaObject()->indexOfMethod(methodSignature.constData()) < 0) {
-        qDebug() << "schedules: not connected" << signalSignature << methodSignature;
-        return;
-    }
-    QObject::connect(sender, signal, receiver, method, type);
-}
-
 // Ids arrive as text or as numbers; a number keeps all its digits (a
 // six-digit exponent form would name another calendar). Other types read
 // as empty text.
@@ -103,12 +86,12 @@ schedules::schedules(QObject* qmlRoot, QObject* parent) : QObject(parent), m_roo
             Qt::UniqueConnection);
 
     if (websocket* events = core::instance()->websocket) {
-        connect(events, &websocket::websocketScheduleCreateFinished, this,
-                &schedules::websocketScheduleCreateFinished, Qt::UniqueConnection);
-        connect(events, &websocket::websocketScheduleRemoveFinished, this,
-                &schedules::websocketScheduleRemoveFinished, Qt::UniqueConnection);
-        connect(events, &websocket::websocketScheduleUpdateFinished, this,
-                &schedules::websocketScheduleUpdateFinished, Qt::UniqueConnection);
+        connect(events, &websocket::websocketScheduleCreateFinished, this, &schedules::websocketScheduleCreateFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketScheduleRemoveFinished, this, &schedules::websocketScheduleRemoveFinished,
+                Qt::UniqueConnection);
+        connect(events, &websocket::websocketScheduleUpdateFinished, this, &schedules::websocketScheduleUpdateFinished,
+                Qt::UniqueConnection);
     }
 }
 
@@ -273,6 +256,5 @@ void schedules::createCalendarFinished(const QByteArray& buff, const QVariant& s
         qWarning() << "schedules: the calendar reply names no calendar";
         return;
     }
-    accessManager::instance()->addScheduleRequest(calendarId, data.value(QStringLiteral("profileId")).toString(),
-                                                  data);
+    accessManager::instance()->addScheduleRequest(calendarId, data.value(QStringLiteral("profileId")).toString(), data);
 }
