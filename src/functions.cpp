@@ -169,6 +169,15 @@ void connectQml(QObject* sender, const char* signal, QObject* receiver, const ch
     QObject::connect(sender, signal, receiver, method, type);
 }
 
+QObject* findQmlObject(QObject* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    return root->findChild<QObject*>(name);
+}
+
 QJsonObject jsonObjectOf(const QByteArray& body)
 {
     return QJsonDocument::fromJson(body).object();

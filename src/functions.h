@@ -38,6 +38,9 @@ int jsonTextToInt(const QJsonObject& object, const QString& key);
 void connectQml(QObject* sender, const char* signal, QObject* receiver, const char* method,
                 Qt::ConnectionType type = Qt::UniqueConnection);
 
+// The object of that name: the root itself or one of its descendants.
+QObject* findQmlObject(QObject* root, const QString& name);
+
 // The object or array of a reply body; empty when the body does not parse.
 QJsonObject jsonObjectOf(const QByteArray& body);
 QJsonArray jsonArrayOf(const QByteArray& body);

@@ -33,15 +33,6 @@ bool hasMethod(QObject* object, const char* signature)
     return object && object->metaObject()->indexOfMethod(signature) >= 0;
 }
 
-QObject* findUnder(QObject* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    return root->findChild<QObject*>(name, Qt::FindChildrenRecursively);
-}
-
 // The part of a directory key before its first "_".
 QString plainId(const QString& key)
 {
@@ -53,8 +44,8 @@ QString plainId(const QString& key)
 
 profile::profile(QObject* qmlRoot, QObject* parent) : QObject(parent), m_qmlRoot(qmlRoot)
 {
-    m_profileTab = findUnder(qmlRoot, QStringLiteral("profile"));
-    m_passwordWindow = findUnder(qmlRoot, QStringLiteral("changePasswordWindow"));
+    m_profileTab = findQmlObject(qmlRoot, QStringLiteral("profile"));
+    m_passwordWindow = findQmlObject(qmlRoot, QStringLiteral("changePasswordWindow"));
     m_iconsReceived = false;
     m_colorsReceived = false;
 
@@ -99,7 +90,7 @@ profile::profile(QObject* qmlRoot, QObject* parent) : QObject(parent), m_qmlRoot
 
 void profile::moduleReady()
 {
-    m_detailsView = findUnder(m_qmlRoot, QStringLiteral("profileDetails"));
+    m_detailsView = findQmlObject(m_qmlRoot, QStringLiteral("profileDetails"));
     QObject* view = m_detailsView;
     if (!view)
         return;
@@ -241,7 +232,7 @@ QObject* profile::passwordWindow()
 {
     // The sign-in pages may be made after this module.
     if (!m_passwordWindow)
-        m_passwordWindow = findUnder(m_qmlRoot, QStringLiteral("changePasswordWindow"));
+        m_passwordWindow = findQmlObject(m_qmlRoot, QStringLiteral("changePasswordWindow"));
     return m_passwordWindow;
 }
 

@@ -21,15 +21,6 @@
 
 namespace {
 
-QObject* findByName(QObject* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    return root->findChild<QObject*>(name);
-}
-
 int bumped(int value)
 {
     return value < INT_MAX ? value + 1 : value;
@@ -39,7 +30,7 @@ int bumped(int value)
 
 queues::queues(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(qmlRoot), m_timer(this)
 {
-    m_page = findByName(m_root, QStringLiteral("queues"));
+    m_page = findQmlObject(m_root, QStringLiteral("queues"));
 
     connectQml(m_root, SIGNAL(queueDetailsReady()), this, SLOT(moduleReady()));
     connectQml(m_page, SIGNAL(queueClicked(QString)), this, SLOT(queueClicked(QString)));
@@ -420,8 +411,8 @@ void queues::timerTimeout()
 
 void queues::moduleReady()
 {
-    m_membersList = findByName(m_root, QStringLiteral("membersList"));
-    m_callersList = findByName(m_root, QStringLiteral("callersList"));
+    m_membersList = findQmlObject(m_root, QStringLiteral("membersList"));
+    m_callersList = findQmlObject(m_root, QStringLiteral("callersList"));
     connectQml(m_membersList, SIGNAL(memberRemoveClicked(QString, QString)), this,
                SLOT(memberRemoveClicked(QString, QString)));
     connectQml(m_membersList, SIGNAL(memberPauseClicked(QString, QString)), this,

@@ -99,10 +99,10 @@ updater::updater(QObject* qmlRoot, QObject* parent)
             Qt::UniqueConnection);
     connect(network, &accessManager::downloadingUpdateProgress, this, &updater::downloadingUpdateProgress,
             Qt::UniqueConnection);
-    connectWindow(updateWindow, SIGNAL(skipThisVersion()), SLOT(skipNewestVersion()));
-    connectWindow(updateWindow, SIGNAL(installUpdate()), SLOT(installUpdate()));
-    connectWindow(downloadUpdateProgressWindow, SIGNAL(cancel()), SLOT(cancelUpdate()));
-    connectWindow(updateConfirmationWindow, SIGNAL(okClicked()), SLOT(installDownloadedVersionConfirmed()));
+    connectQml(updateWindow, SIGNAL(skipThisVersion()), this, SLOT(skipNewestVersion()));
+    connectQml(updateWindow, SIGNAL(installUpdate()), this, SLOT(installUpdate()));
+    connectQml(downloadUpdateProgressWindow, SIGNAL(cancel()), this, SLOT(cancelUpdate()));
+    connectQml(updateConfirmationWindow, SIGNAL(okClicked()), this, SLOT(installDownloadedVersionConfirmed()));
     connect(&speedTimer, &QTimer::timeout, this, &updater::speedTimerTimeout, Qt::UniqueConnection);
 
     core* c = core::instance();
@@ -110,17 +110,6 @@ updater::updater(QObject* qmlRoot, QObject* parent)
         loadSkippedUpdates();
         network->updatesCheckRequest(c->currentBranchName(), false);
     }
-}
-
-void updater::connectWindow(QObject* window, const char* signal, const char* method)
-{
-    // The window may not offer the signal yet; then there is nothing to wire.
-    if (!window)
-        return;
-    const QByteArray signature = QMetaObject::normalizedSignature(signal + 1);
-    if (window->metaObject()->indexOfSignal(signature.constData()) < 0)
-        return;
-    connect(window, signal, this, method, Qt::UniqueConnection);
 }
 
 void updater::clean() {}

@@ -61,7 +61,6 @@ private slots:
 private:
     bool windowsRunDetach(const QFileInfo& file);
     void showMessage(const QString& header, const QString& content);
-    void connectWindow(QObject* window, const char* signal, const char* method);
 
     QObject* root;
     QObject* updateWindow = nullptr;
