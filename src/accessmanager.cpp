@@ -360,9 +360,21 @@ void accessManager::dispatch(int kind, const QByteArray& body, QNetworkReply* re
     case 28: emit browseHistoryFinished(body); break;
     case 29: emit browseRecordingsFinished(body); break;
     case 30: emit recordingFinished(body); break;
-    case 31: qDebug() << "history entry removed:" << body << status; break;
-    case 32: qDebug() << "recordings entry removed:" << body << status; break;
-    case 33: qDebug() << "voicemails entry removed:" << body << status; break;
+    case 31:
+        qDebug() << "history entry removed:" << body << status;
+        emit removeHistoryEntryFinished(text("id"));
+        break;
+    case 32:
+        qDebug() << "recordings entry removed:" << body << status;
+        emit removeRecordingFinished(text("id"));
+        break;
+    case 33:
+        qDebug() << "voicemails entry removed:" << body << status;
+        emit removeVoicemailFinished(text("mailboxId"), text("id"));
+        break;
+    case 84: emit clearHistoryFinished(); break;
+    case 85: emit clearVoicemailsFinished(text("mailboxId")); break;
+    case 86: emit clearRecordingsFinished(); break;
     case 34:
         qDebug() << "Sip settings finished!";
         emit sipSettingsFinished(body);
@@ -455,7 +467,7 @@ void accessManager::dispatch(int kind, const QByteArray& body, QNetworkReply* re
     case 105:
     case 106: logReply(body, status); break;
     default:
-        // 16, 22, 23, 41, 43, 73 to 79, 81, 83 to 86, 91 and unknown kinds.
+        // 16, 22, 23, 41, 43, 73 to 79, 81, 83, 91 and unknown kinds.
         break;
     }
 }

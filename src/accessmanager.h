@@ -250,6 +250,13 @@ signals:
     void browseHistoryFinished(QByteArray buff);                                                           // 28
     void browseRecordingsFinished(QByteArray buff);                                                        // 29
     void recordingFinished(QByteArray buff);                                                               // 30
+    // Deletions the service has confirmed; the lists drop their rows only then.
+    void removeHistoryEntryFinished(QString id);                                                           // 31
+    void removeRecordingFinished(QString id);                                                              // 32
+    void removeVoicemailFinished(QString mailboxId, QString id);                                           // 33
+    void clearHistoryFinished();                                                                           // 84
+    void clearVoicemailsFinished(QString mailboxId);                                                       // 85
+    void clearRecordingsFinished();                                                                        // 86
     void sipSettingsFinished(QByteArray buff);                                                             // 34
     void downloadRecordingFinished(QByteArray buff, QString id, QString path, bool autoplay);              // 35
     void downloadVoicemailFinished(QByteArray buff, QString id, QString path, bool autoplay);              // 36

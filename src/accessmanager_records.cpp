@@ -73,7 +73,7 @@ void accessManager::browseHistoryRequest(int limit, int from)
 
 void accessManager::removeHistoryEntryRequest(const QString& id)
 {
-    apiDelete(QStringLiteral("/call/history/") + pathSegment(id), 31);
+    apiDelete(QStringLiteral("/call/history/") + pathSegment(id), 31, {{QStringLiteral("id"), id}});
 }
 
 void accessManager::clearHistoryRequest()
@@ -100,7 +100,7 @@ void accessManager::downloadRecordingRequest(const QString& path, const QString&
 
 void accessManager::removeRecordingRequest(const QString& id)
 {
-    apiDelete(QStringLiteral("/recording/stored/") + pathSegment(id), 32);
+    apiDelete(QStringLiteral("/recording/stored/") + pathSegment(id), 32, {{QStringLiteral("id"), id}});
 }
 
 void accessManager::clearRecordingsRequest()
@@ -131,12 +131,13 @@ void accessManager::downloadVoicemailRequest(const QString& mailboxId, const QSt
 
 void accessManager::removeVoicemailRequest(const QString& mailboxId, const QString& id)
 {
-    apiDelete(QStringLiteral("/mailbox/%1/voicemail/%2").arg(pathSegment(mailboxId), pathSegment(id)), 33);
+    apiDelete(QStringLiteral("/mailbox/%1/voicemail/%2").arg(pathSegment(mailboxId), pathSegment(id)), 33,
+              {{QStringLiteral("mailboxId"), mailboxId}, {QStringLiteral("id"), id}});
 }
 
 void accessManager::clearVoicemailsRequest(const QString& mailboxId)
 {
-    apiDelete(QStringLiteral("/mailbox/%1/voicemail").arg(pathSegment(mailboxId)), 85);
+    apiDelete(QStringLiteral("/mailbox/%1/voicemail").arg(pathSegment(mailboxId)), 85, {{QStringLiteral("mailboxId"), mailboxId}});
 }
 
 void accessManager::browseQueuesRequest()

@@ -48,6 +48,10 @@ history::history(QObject* qmlRoot, QObject* parent)
     connectQml(m_root, SIGNAL(historyReady()), this, SLOT(moduleReady()));
     connect(accessManager::instance(), &accessManager::browseHistoryFinished, this, &history::browseHistoryFinished,
             Qt::UniqueConnection);
+    connect(accessManager::instance(), &accessManager::removeHistoryEntryFinished, this,
+            &history::removeHistoryEntryFinished, Qt::UniqueConnection);
+    connect(accessManager::instance(), &accessManager::clearHistoryFinished, this, &history::clearHistoryFinished,
+            Qt::UniqueConnection);
 }
 
 void history::moduleReady()
@@ -264,9 +268,16 @@ void history::typeModelChanged(int pos)
 
 void history::removeAll()
 {
-    core::instance()->setHistoryEntriesCount(0);
-    clean();
+    // The rows go when the service has cleared the history, not before.
+    m_clearPending = true;
     accessManager::instance()->clearHistoryRequest();
+}
+
+void history::clearHistoryFinished()
+{
+    if (!m_clearPending)
+        return;
+    clean();
     if (m_list)
         m_list->setProperty("end", true);
 }
@@ -274,7 +285,16 @@ void history::removeAll()
 void history::removeEntry(const QString& id)
 {
     // Only held entries can be deleted: a header's or an unknown id would
-    // otherwise miscount and send a deletion for nothing.
+    // otherwise send a deletion for nothing.
+    const auto held = std::any_of(m_entries.begin(), m_entries.end(),
+                                  [&id](const historyItem* entry) { return entry->identifier() == id; });
+    if (id.isEmpty() || !held)
+        return;
+    accessManager::instance()->removeHistoryEntryRequest(id);
+}
+
+void history::removeHistoryEntryFinished(const QString& id)
+{
     const auto it = std::find_if(m_entries.begin(), m_entries.end(),
                                  [&id](const historyItem* entry) { return entry->identifier() == id; });
     if (id.isEmpty() || it == m_entries.end())
@@ -285,7 +305,6 @@ void history::removeEntry(const QString& id)
     if (row >= 0)
         m_view->removeRow(row, false);
     delete entry;
-    accessManager::instance()->removeHistoryEntryRequest(id);
     rebuildView();
     core* c = core::instance();
     if (c->historyEntriesCount() > 0)
@@ -325,4 +344,5 @@ void history::clean()
     // Replies to our page requests still out belong to the data just dropped.
     m_stalePages += m_pendingPages;
     m_pendingPages = 0;
+    m_clearPending = false;
 }

@@ -39,6 +39,8 @@ private slots:
     void typeModelChanged(int pos);
     void removeAll();
     void removeEntry(const QString& id);
+    void removeHistoryEntryFinished(const QString& id);
+    void clearHistoryFinished();
     void collapse(const QString& id);
 
 private:
@@ -64,4 +66,7 @@ private:
     // clean(), whose replies belong to data that is gone.
     int m_pendingPages = 0;
     int m_stalePages = 0;
+    // A clearing asked for since the last clean(): only its answer empties
+    // the list.
+    bool m_clearPending = false;
 };

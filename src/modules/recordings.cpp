@@ -203,18 +203,31 @@ void recordsModule::collapse(const QString& id)
 
 void recordsModule::removeEntry(const QString& id)
 {
-    recordItem* entry = entryById(id);
-    if (!entry) {
+    if (!entryById(id)) {
         qDebug() << m_pageName << "no entry to remove:" << id;
         return;
     }
+    requestRemove(id);
+}
+
+void recordsModule::removeConfirmed(const QString& id)
+{
+    recordItem* entry = entryById(id);
+    if (!entry)
+        return;
     stopRequest(id);
     m_entries.removeOne(entry);
     m_view->removeItem(id, false);
-    requestRemove(id);
     rebuildView();
     delete entry;
     setEntriesCount(lessOne(entriesCount()));
+}
+
+bool recordsModule::takeClearReply()
+{
+    const bool asked = m_clearPending;
+    m_clearPending = false;
+    return asked;
 }
 
 void recordsModule::clean()
@@ -228,6 +241,7 @@ void recordsModule::clean()
     m_pageNo = 0;
     m_stalePages += m_pagesOutstanding;
     m_pagesOutstanding = 0;
+    m_clearPending = false;
     ++m_generation;
     m_autoplayRequests.clear();
 }
@@ -354,6 +368,10 @@ recordings::recordings(QObject* qmlRoot, QObject* parent)
             Qt::UniqueConnection);
     connect(network, &accessManager::downloadRecordingFinished, this, &recordings::downloadRecordingFinished,
             Qt::UniqueConnection);
+    connect(network, &accessManager::removeRecordingFinished, this, &recordings::removeRecordingFinished,
+            Qt::UniqueConnection);
+    connect(network, &accessManager::clearRecordingsFinished, this, &recordings::clearRecordingsFinished,
+            Qt::UniqueConnection);
     connectQml(qmlRoot, SIGNAL(recordingsReady()), this, SLOT(moduleReady()));
 }
 
@@ -365,10 +383,22 @@ void recordings::clean()
 
 void recordings::removeAll()
 {
-    clean();
+    clearRequested();
     accessManager::instance()->clearRecordingsRequest();
+}
+
+void recordings::clearRecordingsFinished()
+{
+    if (!takeClearReply())
+        return;
+    clean();
     setListEnd(true);
     setEntriesCount(0);
+}
+
+void recordings::removeRecordingFinished(const QString& id)
+{
+    removeConfirmed(id);
 }
 
 void recordings::browseRecordingsFinished(const QByteArray& buff)

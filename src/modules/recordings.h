@@ -43,6 +43,7 @@ public slots:
     void loadNextData(int oldContentY);
     void searchTextChanged(const QString& text);
     virtual void removeAll() = 0;
+    // Asks the service to delete a held entry; the row goes on its answer.
     void removeEntry(const QString& id);
     void playRequest(const QString& id);
     void stopRequest(const QString& id);
@@ -75,6 +76,12 @@ protected:
     bool pageHidden() const;
     qint64 playerDuration() const;
     virtual void importObject(const QJsonObject& object) = 0;
+    // The service deleted the entry: the row goes, and its playback stops.
+    void removeConfirmed(const QString& id);
+    // Clearing: asked for, and answered (only an answer asked for since the
+    // last clean() empties the list).
+    void clearRequested() { m_clearPending = true; }
+    bool takeClearReply();
 
     QObject* m_root;
     QObject* m_page = nullptr;
@@ -101,6 +108,7 @@ private:
     // Playback downloads by id, with the clean() generation they were asked in.
     int m_generation = 0;
     QHash<QString, int> m_autoplayRequests;
+    bool m_clearPending = false;
 };
 
 class recordings : public recordsModule {
@@ -115,6 +123,8 @@ public slots:
     void browseRecordingsFinished(const QByteArray& buff);
     void recordingFinished(const QJsonObject& object);
     void downloadRecordingFinished(const QByteArray& buff, const QString& id, const QString& path, bool autoplay);
+    void removeRecordingFinished(const QString& id);
+    void clearRecordingsFinished();
 
 protected:
     void requestPage(int pageNo) override;

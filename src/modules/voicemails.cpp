@@ -24,17 +24,37 @@ voicemails::voicemails(QObject* qmlRoot, QObject* parent)
             Qt::UniqueConnection);
     connect(network, &accessManager::downloadVoicemailFinished, this, &voicemails::downloadVoicemailFinished,
             Qt::UniqueConnection);
+    connect(network, &accessManager::removeVoicemailFinished, this, &voicemails::removeVoicemailFinished,
+            Qt::UniqueConnection);
+    connect(network, &accessManager::clearVoicemailsFinished, this, &voicemails::clearVoicemailsFinished,
+            Qt::UniqueConnection);
     if (qmlRoot && qmlRoot->metaObject()->indexOfSignal("voicemailsReady()") >= 0)
         connect(qmlRoot, SIGNAL(voicemailsReady()), this, SLOT(moduleReady()), Qt::UniqueConnection);
 }
 
 void voicemails::removeAll()
 {
+    // Without a mailbox there is nothing to clear (the path would name none).
+    if (m_mailboxId.isEmpty())
+        return;
+    clearRequested();
+    accessManager::instance()->clearVoicemailsRequest(m_mailboxId);
+}
+
+void voicemails::clearVoicemailsFinished(const QString& mailboxId)
+{
+    if (mailboxId != m_mailboxId || !takeClearReply())
+        return;
     setEntriesCount(0);
     m_pageNo = 0;
     clean();
-    accessManager::instance()->clearVoicemailsRequest(m_mailboxId);
     setListEnd(true);
+}
+
+void voicemails::removeVoicemailFinished(const QString& mailboxId, const QString& id)
+{
+    if (mailboxId == m_mailboxId)
+        removeConfirmed(id);
 }
 
 void voicemails::browseMailboxFinished(const QByteArray& buff)

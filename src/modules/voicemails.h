@@ -15,6 +15,8 @@ public slots:
     void browseVoicemailsFinished(const QByteArray& buff);
     void websocketMessageWaitingFinished(const QJsonObject& reply);
     void downloadVoicemailFinished(const QByteArray& buff, const QString& id, const QString& path, bool autoplay);
+    void removeVoicemailFinished(const QString& mailboxId, const QString& id);
+    void clearVoicemailsFinished(const QString& mailboxId);
 
 protected:
     void requestPage(int pageNo) override;

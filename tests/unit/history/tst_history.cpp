@@ -140,8 +140,11 @@ private slots:
     void recentCallsNewestFive();
     void collapseAndExpand();
     void removeEntry();
+    void refusedRemovalKeepsRows_data();
+    void refusedRemovalKeepsRows();
     void removeUnknownEntry();
     void removeAll();
+    void clearAnsweredAfterCleanIsDropped();
     void cleanEmptiesAndDropsOldReplies();
 
 private:
@@ -201,6 +204,10 @@ void tst_history::initTestCase()
                                     reply.body = state->body;
                                     return reply;
                                 });
+    // The entries the tests make up are the service's to delete.
+    const auto deleted = [](const ravuservice::Request&) { return ravuservice::Reply(); };
+    m_fixture.service->addRoute(QStringLiteral("DELETE"), QStringLiteral("/call/history/{id}"), deleted);
+    m_fixture.service->addRoute(QStringLiteral("DELETE"), QStringLiteral("/user/call/history"), deleted);
     m_events = new websocket(this);
     core::instance()->websocket = m_events;
 }
@@ -547,12 +554,43 @@ void tst_history::removeEntry()
                          5));
     QPointer<historyItem> removed = m_module->entries().last();
     emit m_list->removeEntry(QStringLiteral("a/b c"));
-    QVERIFY(removed.isNull());
+    // The row stays until the service has deleted the entry.
+    QVERIFY(!removed.isNull());
+    QTRY_COMPARE(deletions(), QStringList{QStringLiteral("/call/history/a%2Fb%20c")});
+    QTRY_VERIFY(removed.isNull());
     QCOMPARE(viewText(m_module->view()), QStringList({QStringLiteral("#Today"), QStringLiteral("keep")}));
     QCOMPARE(core::instance()->historyEntriesCount(), 4u);
-    QTRY_COMPARE(deletions(), QStringList{QStringLiteral("/call/history/a%2Fb%20c")});
     // The redial list keeps its copy.
     QVERIFY(ids(core::instance()->callsHistoryModel()).contains(QStringLiteral("a/b c")));
+}
+
+void tst_history::refusedRemovalKeepsRows_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::newRow("one entry") << false;
+    QTest::newRow("all entries") << true;
+}
+
+void tst_history::refusedRemovalKeepsRows()
+{
+    QFETCH(bool, all);
+    bind();
+    loadFirstPage(pageOf({cdr(QStringLiteral("a"), daysAgo(0, 1))}, 3));
+    ravuservice::Fault refused;
+    refused.status = 500;
+    m_fixture.service->setFault(QStringLiteral("DELETE"),
+                                all ? QStringLiteral("/user/call/history") : QStringLiteral("/call/history/{id}"),
+                                refused);
+    if (all)
+        emit m_page->removeAll();
+    else
+        emit m_list->removeEntry(QStringLiteral("a"));
+    QTRY_COMPARE(deletions().size(), 1);
+    settle();
+    QCOMPARE(m_module->entries().size(), 1);
+    QCOMPARE(viewText(m_module->view()).size(), 2);
+    QCOMPARE(core::instance()->historyEntriesCount(), 3u);
+    QVERIFY(!m_list->end);
 }
 
 void tst_history::removeUnknownEntry()
@@ -563,14 +601,16 @@ void tst_history::removeUnknownEntry()
     const QString header = rowAt(m_module->view(), 0)->identifier();
     emit m_list->removeEntry(header);
     emit m_list->removeEntry(QStringLiteral("gone"));
+    settle();
+    QVERIFY(deletions().isEmpty());
     QCOMPARE(core::instance()->historyEntriesCount(), 0u);
     QCOMPARE(m_module->view()->count(), 2);
 
     // The last entry of a day takes its header along; the count stays at 0.
     emit m_list->removeEntry(QStringLiteral("only"));
-    QCOMPARE(m_module->view()->count(), 0);
+    QTRY_COMPARE(m_module->view()->count(), 0);
     QCOMPARE(core::instance()->historyEntriesCount(), 0u);
-    QTRY_COMPARE(deletions(), QStringList{QStringLiteral("/call/history/only")});
+    QCOMPARE(deletions(), QStringList{QStringLiteral("/call/history/only")});
     settle();
     QCOMPARE(deletions().size(), 1);
 }
@@ -581,12 +621,29 @@ void tst_history::removeAll()
     loadFirstPage(pageOf({cdr(QStringLiteral("a"), daysAgo(0, 1))}, 40));
     QVERIFY(!m_list->end);
     emit m_page->removeAll();
+    QCOMPARE(m_module->entries().size(), 1);
+    QTRY_VERIFY(m_module->entries().isEmpty());
     QCOMPARE(m_module->view()->count(), 0);
-    QVERIFY(m_module->entries().isEmpty());
     QCOMPARE(core::instance()->historyEntriesCount(), 0u);
     QCOMPARE(core::instance()->callsHistoryModel()->count(), 0);
     QVERIFY(m_list->end);
-    QTRY_COMPARE(deletions(), QStringList{QStringLiteral("/user/call/history")});
+    QCOMPARE(deletions(), QStringList{QStringLiteral("/user/call/history")});
+}
+
+void tst_history::clearAnsweredAfterCleanIsDropped()
+{
+    bind();
+    loadFirstPage(pageOf({cdr(QStringLiteral("a"), daysAgo(0, 1))}, 40));
+    ravuservice::Fault slow;
+    slow.delayMs = 300;
+    m_fixture.service->setFault(QStringLiteral("DELETE"), QStringLiteral("/user/call/history"), slow);
+    QSignalSpy cleared(accessManager::instance(), &accessManager::clearHistoryFinished);
+    emit m_page->removeAll();
+    m_module->clean();
+    // The next session's first page arrives before the old clearing's answer.
+    loadFirstPage(pageOf({cdr(QStringLiteral("b"), daysAgo(0, 1))}, 40));
+    QVERIFY(cleared.wait(5000));
+    QCOMPARE(m_module->entries().size(), 1);
 }
 
 void tst_history::cleanEmptiesAndDropsOldReplies()

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QJsonArray>
 
 namespace {
@@ -72,6 +73,7 @@ private slots:
     void voicemailEventsAreNewRows();
     void removeEntryNeverBelowZero();
     void removeAllOnService();
+    void refusedRemovalKeepsRow();
     void playFillsCacheOnce();
     void playingRowFollowsPlayer();
     void unsafeIdsNotCached_data();
@@ -126,6 +128,7 @@ void tst_records::init()
 {
     m_fixture.service->resetDemo();
     m_fixture.service->clearRequests();
+    m_fixture.service->clearFaults();
     core* c = core::instance();
     c->setRecordingEntriesCount(0);
     c->setRecordingNewEntries(0);
@@ -350,12 +353,13 @@ void tst_records::removeEntryNeverBelowZero()
     m_recordings->recordingFinished(recording(QStringLiteral("r2"), QStringLiteral("2026-03-03 10:00:00")));
     core::instance()->setRecordingEntriesCount(0);
     m_recordings->removeEntry(QStringLiteral("r1"));
+    // The row goes once the service has deleted it.
+    QCOMPARE(m_recordings->entries().size(), 2);
+    QTRY_COMPARE(m_recordings->entries().size(), 1);
     QCOMPARE(core::instance()->recordingEntriesCount(), 0u);
-    QCOMPARE(m_recordings->entries().size(), 1);
     QVERIFY(!m_recordings->view()->find(QStringLiteral("r1")));
     QVERIFY(m_recordings->view()->find(QStringLiteral("r2")));
-    QVERIFY(QTest::qWaitFor(
-        [&] { return count(QStringLiteral("DELETE"), QStringLiteral("/recording/stored/r1")) == 1; }, 5000));
+    QCOMPARE(count(QStringLiteral("DELETE"), QStringLiteral("/recording/stored/r1")), 1);
     // An id that is not held sends nothing.
     m_recordings->removeEntry(QStringLiteral("r1"));
     QTest::qWait(200);
@@ -372,7 +376,8 @@ void tst_records::removeAllOnService()
     accessManager::instance()->browseMailboxRequest();
     QVERIFY(waitForPage(&module, 20));
     module.removeAll();
-    QCOMPARE(module.entries().size(), 0);
+    QVERIFY(!module.entries().isEmpty());
+    QTRY_COMPARE(module.entries().size(), 0);
     QCOMPARE(module.view()->count(), 0);
     QCOMPARE(core::instance()->voicemailEntriesCount(), 0u);
     QCOMPARE(qml.list->property("end").toBool(), true);
@@ -406,6 +411,7 @@ void tst_records::playFillsCacheOnce()
 
     // Deleting the row leaves its file.
     m_recordings->removeEntry(id);
+    QTRY_VERIFY(!m_recordings->view()->find(id));
     QVERIFY(QFileInfo(file).exists());
 }
 
@@ -427,7 +433,22 @@ void tst_records::playingRowFollowsPlayer()
     QVERIFY(QTest::qWaitFor([&] { return b->playingState(); }, 10000));
 
     m_recordings->removeEntry(b->identifier());
-    QCOMPARE(m_recordings->player()->state(), QMediaPlayer::StoppedState);
+    QTRY_COMPARE(m_recordings->player()->state(), QMediaPlayer::StoppedState);
+}
+
+void tst_records::refusedRemovalKeepsRow()
+{
+    m_recordings->recordingFinished(recording(QStringLiteral("r1")));
+    ravuservice::Fault refused;
+    refused.status = 500;
+    m_fixture.service->setFault(QStringLiteral("DELETE"), QStringLiteral("/recording/stored/{id}"), refused);
+    QSignalSpy refusedReply(accessManager::instance(), &accessManager::removeRecordingFinished);
+    m_recordings->removeEntry(QStringLiteral("r1"));
+    QTRY_COMPARE(count(QStringLiteral("DELETE"), QStringLiteral("/recording/stored/r1")), 1);
+    QTest::qWait(300);
+    QCOMPARE(refusedReply.count(), 0);
+    QCOMPARE(m_recordings->entries().size(), 1);
+    QCOMPARE(core::instance()->recordingEntriesCount(), 1u);
 }
 
 void tst_records::unsafeIdsNotCached_data()
