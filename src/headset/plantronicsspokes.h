@@ -37,7 +37,7 @@ protected:
 // Implemented by the driver: the session manager's events.
 class ISessionManagerEvents {
 public:
-    virtual Result onSessionEvent(std::int32_t value) = 0; // 0
+    virtual Result onSessionEvent(std::int32_t value) = 0;  // 0
     virtual Result onDeviceChanged(std::int32_t value) = 0; // 1
 
 protected:

@@ -30,7 +30,10 @@ State& state();
     }
 
 void log(const std::string& line);
-void fault(const std::string& what) { log("FAULT " + what); }
+void fault(const std::string& what)
+{
+    log("FAULT " + what);
+}
 bool failing(const std::string& step);
 
 class FakeDeviceListener : public IDeviceListener {

@@ -35,8 +35,7 @@ void capture(QtMsgType type, const QMessageLogContext& context, const QString& t
 
 // The slot of a virtual method, read from its member pointer (Itanium ABI:
 // one plus the byte offset in the table).
-template <typename T>
-int slotOf(T member)
+template <typename T> int slotOf(T member)
 {
     static_assert(sizeof(member) == 2 * sizeof(std::ptrdiff_t), "unexpected member pointer");
     std::ptrdiff_t raw[2];
@@ -125,8 +124,8 @@ void tst_plantronics::init()
     m_fake.reset();
     sipProxy::instance()->restart();
     QVERIFY(sipFake());
-    const QJsonObject settings{{"hostname", "127.0.0.1"}, {"port", "5060"},     {"username", "100"},
-                               {"password", "s3cret"},    {"srtp", "no"},       {"transport", "udp"},
+    const QJsonObject settings{{"hostname", "127.0.0.1"},     {"port", "5060"}, {"username", "100"},
+                               {"password", "s3cret"},        {"srtp", "no"},   {"transport", "udp"},
                                {"pbx_account_id", "acc-soft"}};
     emit accessManager::instance()->sipSettingsFinished(QJsonDocument(settings).toJson());
     QCoreApplication::processEvents();
@@ -250,16 +249,9 @@ void tst_plantronics::opensSession()
     QCOMPARE(m_fake.lines(), QStringList{"init"});
 
     m_service->initialize();
-    const QStringList expected{"init",
-                               "getSessionManager",
-                               "registerSession yod client",
-                               "registerEvents",
-                               "getExtension",
-                               "apply 42",
-                               "getCallCommand",
-                               "getActiveDevice 1",
-                               "getDeviceListener 1",
-                               "registerListener 1"};
+    const QStringList expected{
+        "init",     "getSessionManager", "registerSession yod client", "registerEvents",      "getExtension",
+        "apply 42", "getCallCommand",    "getActiveDevice 1",          "getDeviceListener 1", "registerListener 1"};
     QCOMPARE(m_fake.lines(), expected);
 
     m_fake.clearLog();
@@ -275,22 +267,28 @@ void tst_plantronics::initializeFailures_data()
     QTest::addColumn<bool>("buttonWorks");
 
     const QString noListener = "plantronics: couldn't get device listener";
-    QTest::newRow("all well") << "" << "" << true << true;
-    QTest::newRow("no session manager") << "getSessionManager" << "" << false << false;
-    QTest::newRow("session refused") << "registerSession" << "" << false << false;
-    QTest::newRow("session null") << "nullSession" << "" << false << false;
-    QTest::newRow("events refused") << "registerEvents" << "plantronics: couldn't register callback" << false
-                                    << false;
-    QTest::newRow("no extension") << "getExtension" << "" << true << true;
-    QTest::newRow("call command refused") << "getCallCommand" << "plantronics: couldn't get call command" << false
-                                          << false;
-    QTest::newRow("call command null") << "nullCallCommand" << "plantronics: couldn't get call command" << false
-                                       << false;
+    QTest::newRow("all well") << ""
+                              << "" << true << true;
+    QTest::newRow("no session manager") << "getSessionManager"
+                                        << "" << false << false;
+    QTest::newRow("session refused") << "registerSession"
+                                     << "" << false << false;
+    QTest::newRow("session null") << "nullSession"
+                                  << "" << false << false;
+    QTest::newRow("events refused") << "registerEvents"
+                                    << "plantronics: couldn't register callback" << false << false;
+    QTest::newRow("no extension") << "getExtension"
+                                  << "" << true << true;
+    QTest::newRow("call command refused") << "getCallCommand"
+                                          << "plantronics: couldn't get call command" << false << false;
+    QTest::newRow("call command null") << "nullCallCommand"
+                                       << "plantronics: couldn't get call command" << false << false;
     QTest::newRow("no device") << "noDevice" << noListener << true << false;
     QTest::newRow("device listener refused") << "getDeviceListener" << noListener << true << false;
     QTest::newRow("device listener null") << "nullDeviceListener" << noListener << true << false;
     QTest::newRow("listener callback refused")
-        << "registerListener" << "plantronics: couldn't register device listener callback" << true << false;
+        << "registerListener"
+        << "plantronics: couldn't register device listener callback" << true << false;
 }
 
 void tst_plantronics::initializeFailures()
@@ -372,7 +370,7 @@ void tst_plantronics::deviceComesAndGoes()
 void tst_plantronics::softphoneSignals_data()
 {
     QTest::addColumn<QByteArray>("signal");
-    QTest::addColumn<bool>("answeredBefore"); // the call was answered before the signal
+    QTest::addColumn<bool>("answeredBefore");  // the call was answered before the signal
     QTest::addColumn<QStringList>("expected"); // %1: the call id
     QTest::addColumn<bool>("pressHangsUp");
 
@@ -381,8 +379,7 @@ void tst_plantronics::softphoneSignals_data()
     QTest::newRow("out answered") << QByteArray("sigOutCallAnswered") << false << QStringList{"answered %1"} << true;
     QTest::newRow("answered twice") << QByteArray("sigInCallAnswered") << true << QStringList{} << true;
     QTest::newRow("in rejected") << QByteArray("sigInCallRejected") << true << QStringList{"terminate %1"} << false;
-    QTest::newRow("out rejected") << QByteArray("sigOutCallRejected") << true << QStringList{"terminate %1"}
-                                  << false;
+    QTest::newRow("out rejected") << QByteArray("sigOutCallRejected") << true << QStringList{"terminate %1"} << false;
     QTest::newRow("ended after answer") << QByteArray("sigCallEnded") << true << QStringList{"terminate %1"} << false;
     QTest::newRow("ended unanswered") << QByteArray("sigCallEnded") << false << QStringList{} << false;
     QTest::newRow("made") << QByteArray("sigCallMade") << false << QStringList{"outgoing %1 0 0"} << true;
@@ -440,10 +437,9 @@ void tst_plantronics::callFlows_data()
                                      << QStringList{"incoming %1 0 0 0", "terminate %1"};
     QTest::newRow("outgoing answered, button hangs up")
         << QStringList{"out", "farAnswer", "press"} << QStringList{"outgoing %1 0 0", "terminate %1"};
-    QTest::newRow("outgoing busy") << QStringList{"out", "farBusy"}
-                                   << QStringList{"outgoing %1 0 0", "terminate %1"};
-    QTest::newRow("outgoing, button cancels") << QStringList{"out", "press"}
-                                              << QStringList{"outgoing %1 0 0", "terminate %1"};
+    QTest::newRow("outgoing busy") << QStringList{"out", "farBusy"} << QStringList{"outgoing %1 0 0", "terminate %1"};
+    QTest::newRow("outgoing, button cancels")
+        << QStringList{"out", "press"} << QStringList{"outgoing %1 0 0", "terminate %1"};
 }
 
 void tst_plantronics::callFlows()
@@ -494,8 +490,9 @@ void tst_plantronics::buttonCodes_data()
     QTest::newRow("4") << 4 << QStringList{"headset button pressed: 4"};
     QTest::newRow("5") << 5 << QStringList{};
     QTest::newRow("6") << 6 << QStringList{};
-    QTest::newRow("7 without a call")
-        << 7 << QStringList{"event: 11 7 13 14 15 16 17", "Skipping button press as the call isn't active. callId: -1"};
+    QTest::newRow("7 without a call") << 7
+                                      << QStringList{"event: 11 7 13 14 15 16 17",
+                                                     "Skipping button press as the call isn't active. callId: -1"};
     QTest::newRow("8") << 8 << QStringList{"headset button pressed: 8"};
 }
 
@@ -519,8 +516,9 @@ void tst_plantronics::buttonReachesSoftphoneOnItsThread()
     start();
     const int id = incoming();
     QThread* answeredOn = nullptr;
-    QMetaObject::Connection c = connect(sipProxy::instance(), &sipProxy::sigInCallAnswered, this,
-                                        [&answeredOn] { answeredOn = QThread::currentThread(); }, Qt::DirectConnection);
+    QMetaObject::Connection c = connect(
+        sipProxy::instance(), &sipProxy::sigInCallAnswered, this,
+        [&answeredOn] { answeredOn = QThread::currentThread(); }, Qt::DirectConnection);
     m_fake.press(spokes::CallButton);
     QVERIFY(!answeredOnSoftphone(id)); // handed over, not acted on in the runtime's thread
     settle();
