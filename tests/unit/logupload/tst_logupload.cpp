@@ -72,6 +72,8 @@ private slots:
     void otherHostKeyGetsNoPassword();
     void refusedPassword();
     void serverGone();
+    void unusableHostKeyRefuses_data();
+    void unusableHostKeyRefuses();
 
 private:
     void upload();
@@ -285,6 +287,36 @@ void tst_logupload::serverGone()
     m_window->shown = 0;
     upload();
     QCOMPARE(m_window->property("content").toString(), QStringLiteral("Connection error when uploading log file"));
+}
+
+void tst_logupload::unusableHostKeyRefuses_data()
+{
+    QTest::addColumn<QString>("hostKey");
+    QTest::newRow("none configured") << QString();
+    QTest::newRow("unreadable") << QStringLiteral("ssh-ed25519 notbase64!!");
+    QTest::newRow("unknown type") << QStringLiteral("ssh-foo AAAA");
+    QTest::newRow("another server's") << otherHostKey();
+}
+
+void tst_logupload::unusableHostKeyRefuses()
+{
+    QFETCH(QString, hostKey);
+    restartServer(kPassword, m_identity);
+    QSsh::SshConnectionParameters parameters;
+    parameters.host = QStringLiteral("127.0.0.1");
+    parameters.port = m_port;
+    parameters.userName = kUser;
+    parameters.password = kPassword;
+    parameters.hostKey = hostKey;
+    QSsh::SshConnection connection(parameters);
+    QSignalSpy failed(&connection, &QSsh::SshConnection::error);
+    QSignalSpy connected(&connection, &QSsh::SshConnection::connected);
+    connection.connectToHost();
+    QVERIFY(failed.wait(20000));
+    QCOMPARE(connected.count(), 0);
+    QCOMPARE(connection.errorState(), QSsh::SshHostKeyError);
+    QVERIFY(connection.createSftpChannel().isNull());
+    QCOMPARE(m_server->authenticationAttempts(), 0);
 }
 
 QTEST_MAIN(tst_logupload)
