@@ -29,6 +29,7 @@
 #include "models/scheduleitem.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -163,6 +164,34 @@ void core::processEventsFor(int milliseconds)
 void core::quit()
 {
     emit quitRequest();
+}
+
+namespace {
+
+core::programLauncher& currentProgramLauncher()
+{
+    static core::programLauncher start = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    return start;
+}
+
+} // namespace
+
+void core::setProgramLauncher(programLauncher start)
+{
+    currentProgramLauncher() = start ? std::move(start) : [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+}
+
+void core::restartProgram()
+{
+    delete localServer;
+    localServer = nullptr;
+    if (!currentProgramLauncher()(QCoreApplication::applicationFilePath(), QStringList()))
+        qCWarning(lcCore) << "The program could not be started again";
+    quit();
 }
 
 void core::clean()

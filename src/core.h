@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class listModel;
 class contactItem;
 class localNetworkServer;
@@ -150,6 +152,12 @@ public:
     globalShortcut* markToDialShortcut = nullptr;
 
     Q_INVOKABLE void quit();
+    // Starts a new copy of the program, detached, and quits this one; the
+    // new copy must find no first instance to hand its start to.
+    void restartProgram();
+    // Starts a detached program; tests watch the restart through it.
+    using programLauncher = std::function<bool(const QString& program, const QStringList& arguments)>;
+    static void setProgramLauncher(programLauncher start);
     Q_INVOKABLE void clean();
     // defaultHotkey in place of the copy, select-all and paste keys, which the
     // system-wide hotkey must never take.

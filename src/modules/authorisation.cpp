@@ -15,21 +15,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <limits>
 
 const char* const authorisation::kRefreshTokenKey = "authorisation/refreshToken";
 
 namespace {
-
-authorisation::launcher& currentLauncher()
-{
-    static authorisation::launcher start = [](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
-    };
-    return start;
-}
 
 // Nine tenths of the token's lifetime, in 64 bits and within what a timer holds.
 int renewalInterval(double expiresIn)
@@ -42,13 +33,6 @@ int renewalInterval(double expiresIn)
 }
 
 } // namespace
-
-void authorisation::setLauncher(launcher start)
-{
-    currentLauncher() = start ? std::move(start) : [](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
-    };
-}
 
 authorisation::authorisation(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(qmlRoot)
 {
@@ -339,11 +323,5 @@ void authorisation::logoutClicked()
 
 void authorisation::restartRequest()
 {
-    core* c = core::instance();
-    // The new copy must find no first instance to hand its start to.
-    delete c->localServer;
-    c->localServer = nullptr;
-    if (!currentLauncher()(QCoreApplication::applicationFilePath(), QStringList()))
-        qCWarning(lcCore) << "The program could not be started again";
-    c->quit();
+    core::instance()->restartProgram();
 }

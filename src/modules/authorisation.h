@@ -14,9 +14,6 @@
 class authorisation : public QObject {
     Q_OBJECT
 public:
-    // Starts a detached program; the restart after sign-out goes through it.
-    using launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
-
     authorisation(QObject* qmlRoot, QObject* parent);
 
     // 0 for a usable token reply (the tokens are taken), 1 otherwise.
@@ -25,8 +22,6 @@ public:
     const QTimer& tokenTimer() const { return m_tokenTimer; }
     bool loggedInOnce() const { return m_loggedInOnce; }
 
-    // Tests watch the restart instead of letting it happen.
-    static void setLauncher(launcher start);
 
     // How the refresh token is kept in settings.ini.
     static const char* const kRefreshTokenKey;

@@ -20,21 +20,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSysInfo>
 
 namespace {
 
 const char kAutomationListKey[] = "preferences/automationList";
 const char kEntryName[] = "ravu";
-
-preferences::launcher& currentLauncher()
-{
-    static preferences::launcher start = [](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
-    };
-    return start;
-}
 
 automationItem* automationAt(int index)
 {
@@ -68,13 +59,6 @@ bool setLaunchOnStartupEntry(const QString& valueName)
 bool removeLaunchOnStartupEntry(const QString& valueName)
 {
     return startupEntry::remove(valueName);
-}
-
-void preferences::setLauncher(launcher start)
-{
-    currentLauncher() = start ? std::move(start) : [](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
-    };
 }
 
 preferences::preferences(QObject* qmlRoot, QObject* parent) : QObject(parent), root(qmlRoot)
@@ -113,13 +97,7 @@ void preferences::launchOnStartupChanged()
 
 void preferences::restartRequest()
 {
-    core* c = core::instance();
-    // The new copy must find no first instance to hand its start to.
-    delete c->localServer;
-    c->localServer = nullptr;
-    if (!currentLauncher()(QCoreApplication::applicationFilePath(), QStringList()))
-        qCWarning(lcCore) << "The program could not be started again";
-    c->quit();
+    core::instance()->restartProgram();
 }
 
 void preferences::saveAutomationList()

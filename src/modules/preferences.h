@@ -16,15 +16,11 @@
 class preferences : public QObject {
     Q_OBJECT
 public:
-    // Starts a detached program; the restart goes through it.
-    using launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
 
     preferences(QObject* qmlRoot, QObject* parent);
 
     void clean();
 
-    // Tests watch the restart instead of letting it happen.
-    static void setLauncher(launcher start);
 
     // The remote name of an upload by userId at time; empty when the id
     // cannot be part of a file name.

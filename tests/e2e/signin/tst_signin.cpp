@@ -118,7 +118,7 @@ void tst_signIn::initTestCase()
     channelTimings.heartbeat = 2000;
     m_channel->setTimings(channelTimings);
     c->websocket = m_channel;
-    authorisation::setLauncher([this](const QString& program, const QStringList& arguments) {
+    core::setProgramLauncher([this](const QString& program, const QStringList& arguments) {
         m_launched.append(program + QLatin1Char('|') + arguments.join(QLatin1Char(' ')));
         return true;
     });

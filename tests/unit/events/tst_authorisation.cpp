@@ -59,7 +59,7 @@ private:
 void tst_authorisation::initTestCase()
 {
     QVERIFY(m_fixture.start());
-    authorisation::setLauncher([this](const QString& program, const QStringList& arguments) {
+    core::setProgramLauncher([this](const QString& program, const QStringList& arguments) {
         m_launched.append(program + QLatin1Char('|') + arguments.join(QLatin1Char(' ')));
         return true;
     });

@@ -335,14 +335,14 @@ void tst_preferences::startupEntryFollowsPreference()
 void tst_preferences::restartStartsOwnProgram()
 {
     QStringList started;
-    preferences::setLauncher([&started](const QString& program, const QStringList& arguments) {
+    core::setProgramLauncher([&started](const QString& program, const QStringList& arguments) {
         started.append(program);
         started.append(arguments);
         return true;
     });
     QSignalSpy quit(core::instance(), &core::quitRequest);
     emit m_page->restartRequest();
-    preferences::setLauncher({});
+    core::setProgramLauncher({});
     QCOMPARE(started, QStringList{QCoreApplication::applicationFilePath()});
     QCOMPARE(quit.count(), 1);
     QVERIFY(!core::instance()->localServer);
