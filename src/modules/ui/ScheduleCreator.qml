@@ -237,8 +237,8 @@ Rectangle {
     }
     component TimeDropdown: StandardDropdown {
         editable: true
-        width: Math.round(64 * window.appScale)
-        height: 32
+        Layout.preferredWidth: Math.round(64 * window.appScale)
+        Layout.preferredHeight: 32
         visibleItems: 6
     }
 
@@ -246,6 +246,7 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: Math.round(16 * window.appScale)
         anchors.bottomMargin: buttons.height + Math.round(24 * window.appScale)
+        contentWidth: width
         contentHeight: Math.max(left.height, right.height)
         clip: true
         interactive: contentHeight > height
@@ -295,7 +296,6 @@ Rectangle {
         ColumnLayout {
             id: right
             x: left.width + Math.round(30 * window.appScale)
-            width: Math.max(Math.round(260 * window.appScale), parent.width - x)
             spacing: Math.round(8 * window.appScale)
 
             Title { text: qsTr("From") }
@@ -308,6 +308,7 @@ Rectangle {
                 Label { text: qsTr("Minute") }
                 DatePicker {
                     id: fromPicker
+                    Layout.preferredWidth: Math.round(150 * window.appScale)
                     objectName: "fromPicker"
                     onActivateNext: fromHour.activate()
                     onActivatePrevious: creator.enter(descriptionInput)
@@ -346,6 +347,7 @@ Rectangle {
                 Label { text: qsTr("Minute") }
                 DatePicker {
                     id: toPicker
+                    Layout.preferredWidth: Math.round(150 * window.appScale)
                     objectName: "toPicker"
                     onActivateNext: toHour.activate()
                     onActivatePrevious: fromMinute.activate()
@@ -379,8 +381,8 @@ Rectangle {
             StandardDropdown {
                 id: repeatDropdown
                 objectName: "repeatDropdown"
-                width: Math.round(200 * window.appScale)
-                height: 32
+                Layout.preferredWidth: Math.round(200 * window.appScale)
+                Layout.preferredHeight: 32
                 model: repeatChoices
                 visibleItems: 5
             }
@@ -433,6 +435,7 @@ Rectangle {
                 Label { text: qsTr("Minute") }
                 DatePicker {
                     id: endPicker
+                    Layout.preferredWidth: Math.round(150 * window.appScale)
                     objectName: "endPicker"
                     onActivateNext: endHour.activate()
                     onActivatePrevious: creator.enter(repeatCount)
