@@ -106,6 +106,7 @@ Item {
                     }
                 }
                 ProfileIcon {
+                    id: icon
                     visible: modelData.scheduleIcon !== undefined && modelData.scheduleIcon !== ""
                     width: visible ? strip.height : 0
                     height: strip.height
@@ -114,7 +115,7 @@ Item {
                     onClicked: item.openEditor()
                 }
                 Item {
-                    width: 5
+                    width: icon.visible ? 5 : 0
                     height: 1
                 }
                 Text {
