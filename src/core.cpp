@@ -26,6 +26,7 @@
 #include "models/memberitem.h"
 #include "models/profileitem.h"
 #include "models/queueitem.h"
+#include "models/recurrence.h"
 #include "models/scheduleitem.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <QVector>
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -687,6 +690,75 @@ void core::filterSchedules(listModel* in, listModel* out, const QDateTime& start
             current.reset(current->nextOccurrence());
         }
     }
+}
+
+QVariantList core::scheduleOccurrences(const QVariantList& entries, const QDateTime& rangeStart,
+                                       const QDateTime& rangeEnd) const
+{
+    struct occurrence {
+        QVariantMap map;
+        QDateTime start;
+        QDateTime end;
+    };
+    const auto meets = [&](const QDateTime& s, const QDateTime& e) {
+        return (s >= rangeStart && s < rangeEnd) || (e > rangeStart && e <= rangeEnd) || (s < rangeStart && e > rangeStart);
+    };
+    QVector<occurrence> kept;
+    for (const QVariant& value : entries) {
+        const QVariantMap entry = value.toMap();
+        const QDateTime start = entry.value(QStringLiteral("start")).toDateTime();
+        QDateTime end = entry.value(QStringLiteral("end")).toDateTime();
+        if (!start.isValid() || !end.isValid())
+            continue;
+        if (end < start) {
+            qCInfo(lcCore).noquote() << "Skipping event \"" + entry.value(QStringLiteral("scheduleId")).toString() +
+                                            "\" because it ends before it starts.";
+            continue;
+        }
+        if (end == start)
+            end = start.addSecs(3600);
+
+        const QString repeat = entry.value(QStringLiteral("repeat")).toString();
+        const recurrencePeriod period =
+            recurrencePeriodOf(repeat, std::max(1, entry.value(QStringLiteral("repeat_every")).toInt()));
+        if (!period.isValid()) {
+            if (meets(start, end)) {
+                QVariantMap copy = entry;
+                copy.insert(QStringLiteral("end"), end);
+                kept.append({copy, start, end});
+            }
+            continue;
+        }
+        const QDateTime bound = entry.value(QStringLiteral("repeat_every_end")).toDateTime();
+        // Start a little before the first occurrence that can reach the
+        // range, using the longest length a period can have.
+        const qint64 longest = period.days > 0 ? qint64(period.days) * 25 * 3600 * 1000
+                                               : qint64(period.months) * 31 * 25 * 3600 * 1000;
+        const qint64 gap = end.msecsTo(rangeStart);
+        int k = gap > 0 ? int(std::min<qint64>(gap / longest, kMaxOccurrencesPerRow * 1000LL)) - 1 : 0;
+        k = std::max(k, 0);
+        for (int taken = 0; taken <= kMaxOccurrencesPerRow; ++taken, ++k) {
+            const occurrenceSpan span = occurrenceAt(start, end, period, k);
+            if (!span.start.isValid() || span.start > rangeEnd || (bound.isValid() && k > 0 && span.start >= bound))
+                break;
+            if (meets(span.start, span.end)) {
+                QVariantMap copy = entry;
+                copy.insert(QStringLiteral("start"), span.start);
+                copy.insert(QStringLiteral("end"), span.end);
+                kept.append({copy, span.start, span.end});
+            }
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const occurrence& a, const occurrence& b) {
+        if (a.start != b.start)
+            return a.start < b.start;
+        return a.start.msecsTo(a.end) < b.start.msecsTo(b.end);
+    });
+    QVariantList result;
+    result.reserve(kept.size());
+    for (const occurrence& item : kept)
+        result.append(item.map);
+    return result;
 }
 
 void core::updateModel1(listModel* in, listModel* out, const QDateTime& startDate, const QDateTime& endDate)

@@ -179,6 +179,14 @@ public:
     // startDate, then its later occurrences that start before endDate.
     Q_INVOKABLE void filterSchedules(listModel* in, listModel* out, const QDateTime& startDate,
                                      const QDateTime& endDate);
+    // The occurrences of calendar page entries (maps with "start", "end",
+    // "repeat", "repeat_every" and "repeat_every_end" beside their other keys)
+    // that meet [rangeStart, rangeEnd], as copies of the maps with their own
+    // start and end, sorted by start and then by duration. A period count
+    // below 1 counts as 1; an entry of no length lasts an hour; one that
+    // ends before it starts is left out.
+    Q_INVOKABLE QVariantList scheduleOccurrences(const QVariantList& entries, const QDateTime& rangeStart,
+                                                 const QDateTime& rangeEnd) const;
     Q_INVOKABLE void updateModel1(listModel* in, listModel* out, const QDateTime& startDate, const QDateTime& endDate);
     // As filterSchedules, into an emptied out.
     Q_INVOKABLE void updateModel2(listModel* in, listModel* out, const QDateTime& startDate, const QDateTime& endDate);

@@ -285,6 +285,61 @@ int main(int argc, char** argv)
                 settle(900);
                 ok = save(window, folder.filePath(QStringLiteral("profile-details.png"))) && ok;
             }
+            auto* organizer = qobject_cast<QQuickItem*>(window->findChild<QObject*>(QStringLiteral("scheduler")));
+            if (rootItem && organizer && organizer->parentItem()) {
+                const QString uid = organizer->property("userId").toString();
+                const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
+                struct Entry {
+                    const char* name;
+                    const char* colour;
+                    int day, from, to;
+                    const char* repeat;
+                };
+                const Entry entries[] = {{"Stand-up", "#4EB862", 0, 9, 10, "daily"},
+                                         {"Customer visit", "#E5A50A", 1, 13, 16, "no-repeat"},
+                                         {"Lunch", "#DF5957", 2, 11, 13, "no-repeat"},
+                                         {"Training", "#007ACC", 2, 12, 15, "no-repeat"},
+                                         {"Night shift", "#777777", 3, 22, 26, "no-repeat"}};
+                int n = 0;
+                for (const Entry& e : entries) {
+                    const QDateTime start(monday.addDays(e.day), QTime(e.from, 0));
+                    QVariantMap map;
+                    map.insert(QStringLiteral("scheduleId"), QStringLiteral("shot%1").arg(++n));
+                    map.insert(QStringLiteral("name"), QLatin1String(e.name));
+                    map.insert(QStringLiteral("backgroundColor"), QLatin1String(e.colour));
+                    map.insert(QStringLiteral("scheduleIcon"), QString());
+                    map.insert(QStringLiteral("start"), start);
+                    map.insert(QStringLiteral("end"), start.addSecs((e.to - e.from) * 3600));
+                    map.insert(QStringLiteral("repeat_every_end"), QDateTime());
+                    map.insert(QStringLiteral("repeat"), QLatin1String(e.repeat));
+                    map.insert(QStringLiteral("repeat_every"), 1);
+                    map.insert(QStringLiteral("pbx_profile_id"), QString());
+                    map.insert(QStringLiteral("pbx_calendar_id"), QString());
+                    QMetaObject::invokeMethod(organizer, "addSchedule", Q_ARG(QVariant, uid), Q_ARG(QVariant, map),
+                                              Q_ARG(QVariant, true));
+                }
+                QMetaObject::invokeMethod(rootItem, "showModule",
+                                          Q_ARG(QVariant, QVariant::fromValue<QObject*>(organizer->parentItem())));
+                const char* const views[] = {"day", "week", "month"};
+                for (int view = 0; view < 3; ++view) {
+                    organizer->setProperty("currentView", view);
+                    // a view asks the service when it shows: the demo rows go back in
+                    settle(300);
+                    QMetaObject::invokeMethod(organizer, "dateChanged");
+                    settle(500);
+                    ok = save(window,
+                              folder.filePath(QStringLiteral("organizer-%1.png").arg(QLatin1String(views[view])))) &&
+                         ok;
+                }
+                organizer->setProperty("currentView", 0);
+            }
+            QObject* creator = window->findChild<QObject*>(QStringLiteral("scheduleCreator"));
+            if (rootItem && creator) {
+                const QDateTime from(QDate::currentDate(), QTime(10, 0));
+                QMetaObject::invokeMethod(creator, "init", Q_ARG(QVariant, from), Q_ARG(QVariant, from.addSecs(3600)));
+                settle(700);
+                ok = save(window, folder.filePath(QStringLiteral("schedule-editor.png"))) && ok;
+            }
             if (rootItem)
                 QMetaObject::invokeMethod(rootItem, "collapseModule");
             settle(300);
