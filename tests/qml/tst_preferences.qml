@@ -131,6 +131,8 @@ Item {
             verify(r, "row " + index);
             tryVerify(function () { return findChild(dropdown, "dropList").height >= dropdown.contentHeight; });
             mouseClick(r);
+            // the closing list covers what lies below it for a moment
+            tryVerify(function () { return !findChild(dropdown, "dropList").visible; });
         }
 
         // ---- frame
@@ -440,7 +442,7 @@ Item {
             verify(answer.busy);
             verify(hangup.busy);
             verify(!park.busy);
-            compare(hangup.border.color, Qt.color(window.currentStyle.hotkeyButton.borderBusyColor));
+            compare(hangup.border.color.toString().toUpperCase(), window.currentStyle.hotkeyButton.borderBusyColor);
             eventFilter.sequencePressed(window, "Num+*");
             // that one is attendant transfer's
             verify(!answer.busy);
@@ -458,11 +460,10 @@ Item {
             var shown = openTab(3);
             var box = findChild(shown, "hotkeyParkEnabled");
             var before = global.hotkeyParkEnabled;
-            tipReceiver.hide();
+            tipReceiver.text = "";
             mouseClick(box);
             compare(global.hotkeyParkEnabled, !before);
-            wait(50);
-            compare(tipReceiver.opacity, 0);
+            compare(tipReceiver.text, "");
         }
 
         // ---- updates
@@ -511,10 +512,10 @@ Item {
             tryVerify(function () { return portalRequests("/beta/changelog.php").length === 1; }, 5000);
             // shown again when the tab comes back, without a tip
             openTab(0);
-            tipReceiver.hide();
+            tipReceiver.text = "";
             shown = openTab(4);
             compare(findChild(shown, "branchDropdown").currentText, "beta");
-            compare(tipReceiver.opacity, 0);
+            compare(tipReceiver.text, "");
         }
 
         function test_updateNowSkippedWhileAnUpdateIsOffered_data() {
