@@ -8,9 +8,11 @@
 #include "fakesipengine.h"
 #include "models/automationitem.h"
 #include "models/callmodeitem.h"
+#include "settings.h"
 #include "models/ciditem.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkProxy>
@@ -126,6 +128,15 @@ void testHooks::useSoundCards(const QVariantList& cards)
         return std::unique_ptr<Engine>(std::move(engine));
     });
     sipProxy::instance()->restart();
+}
+
+QString testHooks::settingsFileText() const
+{
+    syncSettings();
+    QFile file(core::instance()->dataPath() + QStringLiteral("/settings.ini"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
 }
 
 void testHooks::setBrandLinks(const QString& administration, const QString& manuals, const QString& support)

@@ -42,6 +42,9 @@ public:
     // {name, inputs, outputs} maps; the device lists fill on the next refresh.
     Q_INVOKABLE void useSoundCards(const QVariantList& cards);
 
+    // The text of settings.ini as it is on disk now.
+    Q_INVOKABLE QString settingsFileText() const;
+
     // The brand links the main window publishes.
     Q_INVOKABLE void setBrandLinks(const QString& administration, const QString& manuals, const QString& support);
 

@@ -574,7 +574,12 @@ Item {
             compare(field.echoMode, TextInput.Password);
             field.text = "s3cret-word";
             compare(global.proxyPassword, "s3cret-word");
-            compare(global.readStoredValue("preferences/proxyPassword"), undefined);
+            var ini = testHooks.settingsFileText();
+            findChild(shown, "loginField").text = "marker-login";
+            ini = testHooks.settingsFileText();
+            verify(ini.indexOf("marker-login") >= 0, "the file is the one the settings go to");
+            verify(ini.indexOf("s3cret-word") < 0);
+            verify(ini.indexOf("proxyPassword") < 0);
         }
 
         function test_systemSettingsSwitchesTheProxy() {

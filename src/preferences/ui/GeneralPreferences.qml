@@ -97,8 +97,6 @@ Item {
             model: global.languages
             currentIndex: global.currentLanguage
             onClicked: {
-                if (global.currentLanguage === index)
-                    return;
                 global.currentLanguage = index;
                 preferencesPage.askForRestart();
             }
@@ -179,7 +177,10 @@ Item {
             objectName: "useDefaultAppScale"
             text: qsTr("Select automatically")
             checked: global.useDefaultAppScale
-            onClicked: global.useDefaultAppScale = checked
+            onClicked: {
+                global.useDefaultAppScale = checked;
+                page.saved();
+            }
         }
     }
 }

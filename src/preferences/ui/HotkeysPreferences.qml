@@ -9,6 +9,7 @@ Item {
 
     readonly property int gap: Math.round(8 * window.appScale)
     readonly property int labelWidth: Math.round(160 * window.appScale)
+    readonly property int columnWidth: Math.floor((width - Math.round(32 * window.appScale)) / 2)
     // the order in which a captured sequence looks for a selected button
     readonly property var buttons: [answer.button, blindTransfer.button, attendantTransfer.button, hangup.button,
         park.button, makeCall.button, markToDial.button, fullscreen.button]
@@ -55,7 +56,7 @@ Item {
                 objectName: key
                 readonly property string key: parent.parent.key
                 readonly property string fixedDefault: parent.parent.fixedDefault
-                width: Math.round(160 * window.appScale)
+                width: Math.max(Math.round(80 * window.appScale), page.columnWidth - page.labelWidth - page.gap)
                 text: global[key]
                 onSelectedChanged: eventFilter.capturing = selected
             }
@@ -121,8 +122,7 @@ Item {
     }
     Column {
         anchors.top: leftColumn.top
-        anchors.left: leftColumn.right
-        anchors.leftMargin: Math.round(32 * window.appScale)
+        x: page.columnWidth + Math.round(32 * window.appScale)
         spacing: 2 * page.gap
 
         Shortcut {
