@@ -340,6 +340,22 @@ int main(int argc, char** argv)
                 settle(700);
                 ok = save(window, folder.filePath(QStringLiteral("schedule-editor.png"))) && ok;
             }
+            // the preference pages, one tab after the other
+            auto* prefs = qobject_cast<QQuickItem*>(window->findChild<QObject*>(QStringLiteral("preferences")));
+            if (rootItem && prefs && prefs->parentItem()) {
+                QMetaObject::invokeMethod(rootItem, "showModule",
+                                          Q_ARG(QVariant, QVariant::fromValue<QObject*>(prefs->parentItem())));
+                static const char* const tabs[] = {"general", "notifications", "sound",      "hotkeys",
+                                                   "updates", "logs",          "connection", "automation"};
+                for (int tab = 0; tab < 8; ++tab) {
+                    prefs->setProperty("currentTab", tab);
+                    settle(600);
+                    ok = save(window,
+                              folder.filePath(QStringLiteral("preferences-%1.png").arg(QLatin1String(tabs[tab])))) &&
+                         ok;
+                }
+                prefs->setProperty("currentTab", 0);
+            }
             if (rootItem)
                 QMetaObject::invokeMethod(rootItem, "collapseModule");
             settle(300);

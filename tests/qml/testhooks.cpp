@@ -4,10 +4,15 @@
 #include "core.h"
 #include "deployment.h"
 #include "localservice.h"
+#include "sip/sipproxy.h"
+#include "fakesipengine.h"
+#include "models/automationitem.h"
 #include "models/callmodeitem.h"
+#include "settings.h"
 #include "models/ciditem.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkProxy>
@@ -68,6 +73,70 @@ void testHooks::clearRows()
 {
     core::instance()->callModesModel()->clear(true);
     core::instance()->cidModel()->clear(true);
+}
+
+void testHooks::addAutomation(const QVariantMap& fields, const QStringList& accountIds)
+{
+    listModel* list = core::instance()->automationListModel();
+    auto* item = new automationItem(list);
+    item->setName(fields.value(QStringLiteral("name")).toString());
+    item->setWebUrl(fields.value(QStringLiteral("webUrl")).toString());
+    item->setAppUrl(fields.value(QStringLiteral("appUrl")).toString());
+    item->setAppArgs(fields.value(QStringLiteral("appArgs")).toString());
+    item->setActionType(fields.value(QStringLiteral("actionType")).toInt());
+    item->setLaunchInBackground(fields.value(QStringLiteral("launchInBackground")).toBool());
+    item->setViewOnCallTab(fields.value(QStringLiteral("viewOnCallTab")).toBool());
+    item->setTriggerOnIncomingCall(fields.value(QStringLiteral("triggerOnIncomingCall")).toBool());
+    item->setTriggerOnOutgoingCall(fields.value(QStringLiteral("triggerOnOutgoingCall")).toBool());
+    item->setTriggerOnIncomingCallAnswer(fields.value(QStringLiteral("triggerOnIncomingCallAnswer")).toBool());
+    item->setTriggerOnOutgoingCallAnswer(fields.value(QStringLiteral("triggerOnOutgoingCallAnswer")).toBool());
+    item->setTriggerOnCallHangup(fields.value(QStringLiteral("triggerOnCallHangup")).toBool());
+    item->setTriggerOnOutgoingCallNoAnswer(fields.value(QStringLiteral("triggerOnOutgoingCallNoAnswer")).toBool());
+    listModel* modes = core::instance()->callModesModel();
+    for (const QString& id : accountIds) {
+        auto* mode = qobject_cast<callModeItem*>(modes->find(id));
+        if (!mode)
+            continue;
+        auto* copy = new callModeItem(mode->id(), mode->name(), mode->label(), item->selectedAccounts());
+        copy->setStatus(mode->status());
+        item->selectedAccounts()->appendRow(copy);
+    }
+    list->appendRow(item);
+}
+
+void testHooks::clearAutomations()
+{
+    core::instance()->automationListModel()->clear(true);
+}
+
+void testHooks::useSoundCards(const QVariantList& cards)
+{
+    using namespace sipengine;
+    std::vector<AudioDevice> devices;
+    for (const QVariant& card : cards) {
+        const QVariantMap map = card.toMap();
+        AudioDevice device;
+        device.name = map.value(QStringLiteral("name")).toString().toStdString();
+        device.id = device.name;
+        device.inputCount = map.value(QStringLiteral("inputs")).toUInt();
+        device.outputCount = map.value(QStringLiteral("outputs")).toUInt();
+        devices.push_back(device);
+    }
+    sipProxy::setEngineFactory([devices] {
+        auto engine = std::make_unique<FakeEngine>();
+        engine->setDevices(devices, 0, 0);
+        return std::unique_ptr<Engine>(std::move(engine));
+    });
+    sipProxy::instance()->restart();
+}
+
+QString testHooks::settingsFileText() const
+{
+    syncSettings();
+    QFile file(core::instance()->dataPath() + QStringLiteral("/settings.ini"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
 }
 
 void testHooks::setBrandLinks(const QString& administration, const QString& manuals, const QString& support)

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
+#include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -30,6 +32,18 @@ public:
     Q_INVOKABLE void addCallMode(const QString& identifier, const QString& label, int status);
     Q_INVOKABLE void addCid(const QString& identifier, const QString& name, bool radioChecked);
     Q_INVOKABLE void clearRows();
+
+    // Rows of global.automationList: the fields by role name, and the
+    // identifiers of the global.callModes rows it applies to.
+    Q_INVOKABLE void addAutomation(const QVariantMap& fields, const QStringList& accountIds);
+    Q_INVOKABLE void clearAutomations();
+
+    // Gives the softphone a fake engine whose sound cards are the given
+    // {name, inputs, outputs} maps; the device lists fill on the next refresh.
+    Q_INVOKABLE void useSoundCards(const QVariantList& cards);
+
+    // The text of settings.ini as it is on disk now.
+    Q_INVOKABLE QString settingsFileText() const;
 
     // The brand links the main window publishes.
     Q_INVOKABLE void setBrandLinks(const QString& administration, const QString& manuals, const QString& support);
