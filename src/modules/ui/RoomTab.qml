@@ -18,7 +18,11 @@ Item {
     property int expectedMessagesCount: 0
     property bool selected: false
     property bool unread: false
-    property bool membersShown: false
+    // open for rooms of two or more until the user decides
+    property bool membersChosen: false
+    property bool membersChoice: false
+    readonly property bool membersShown: membersChosen ? membersChoice
+                                                       : users !== undefined && users !== null && users.count >= 2
     readonly property QtObject colours: window.currentStyle.chat
 
     signal loadNextData(string identifier)
@@ -29,8 +33,12 @@ Item {
     }
 
     // only the kinds of link the chat bodies are built with leave the program
+    function isOpenableLink(link) {
+        return /^(https?|ftp):\/\//i.test(link) || /^mailto:/i.test(link);
+    }
+
     function openLink(link) {
-        if (/^(https?|ftp):\/\//i.test(link) || /^mailto:/i.test(link))
+        if (isOpenableLink(link))
             Qt.openUrlExternally(link);
     }
 
@@ -38,7 +46,6 @@ Item {
         if (selected)
             unread = false;
     }
-    Component.onCompleted: membersShown = users !== undefined && users !== null && users.count >= 2
 
     Connections {
         target: messageBox
@@ -54,6 +61,8 @@ Item {
 
         property int prevCount: 0
         property int countDiff: 0
+        // the view also reports its count when it takes a model
+        property int knownCount: 0
 
         anchors.top: parent.top
         anchors.left: parent.left
@@ -74,6 +83,9 @@ Item {
 
         onContentYChanged: checkOldestEnd()
         onCountChanged: {
+            if (count === knownCount)
+                return;
+            knownCount = count;
             if (countDiff === 1)
                 positionViewAtBeginning();
             if (!room.selected)
@@ -291,7 +303,10 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             icon: room.membersShown ? "collapseMembersIcon" : "expandMembersIcon"
             tip: qsTr("Expand/Collapse members list")
-            onClicked: room.membersShown = !room.membersShown
+            onClicked: {
+                room.membersChoice = !room.membersShown;
+                room.membersChosen = true;
+            }
         }
         StandardButton {
             objectName: "leaveButton"
