@@ -87,6 +87,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: Math.round(8 * window.appScale)
         anchors.verticalCenter: searchBar.verticalCenter
+        width: preferredWidth + height
         text: qsTr("Delete all")
         icon: "removeIcon3"
         onClicked: {

@@ -126,7 +126,7 @@ Rectangle {
                 id: counters
                 objectName: "counters"
                 anchors.right: parent.right
-                anchors.rightMargin: Math.round(8 * window.appScale)
+                anchors.rightMargin: Math.round(14 * window.appScale)
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Math.round(4 * window.appScale)
                 visible: !row.active
@@ -170,6 +170,7 @@ Rectangle {
                 id: buttons
                 objectName: "buttons"
                 anchors.right: parent.right
+                anchors.rightMargin: Math.round(8 * window.appScale)
                 anchors.verticalCenter: parent.verticalCenter
                 visible: row.active
 

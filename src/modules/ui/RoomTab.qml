@@ -144,7 +144,7 @@ Item {
             Text {
                 id: timeText
                 anchors.right: parent.right
-                anchors.rightMargin: Math.round(8 * window.appScale)
+                anchors.rightMargin: Math.round(16 * window.appScale)
                 y: author.y
                 textFormat: Text.PlainText
                 text: model.time
@@ -158,7 +158,7 @@ Item {
                 anchors.left: parent.left
                 anchors.leftMargin: Math.round(8 * window.appScale)
                 anchors.right: parent.right
-                anchors.rightMargin: Math.round(8 * window.appScale)
+                anchors.rightMargin: Math.round(16 * window.appScale)
                 y: author.y + author.height + Math.round(4 * window.appScale)
                 wrapMode: Text.Wrap
                 // the chat module escapes the body and adds the links
@@ -313,6 +313,8 @@ Item {
             anchors.right: membersButton.left
             anchors.rightMargin: Math.round(8 * window.appScale)
             anchors.verticalCenter: parent.verticalCenter
+            width: preferredWidth + height
+            height: Math.round(30 * window.appScale)
             text: qsTr("Leave room")
             icon: "exitIcon"
             onClicked: {
