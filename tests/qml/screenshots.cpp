@@ -10,6 +10,11 @@
 #include "models/ciditem.h"
 #include "models/contactfolderitem.h"
 #include "models/contactitem.h"
+#include "models/historyitem.h"
+#include "models/messageitem.h"
+#include "models/queueitem.h"
+#include "models/roomtab.h"
+#include "roomstabview.h"
 #include "qmlsetup.h"
 
 #include <QApplication>
@@ -361,6 +366,98 @@ int main(int argc, char** argv)
             settle(300);
             contacts->clear(true);
             folders->clear(true);
+        }
+
+        // the queues, the call history and a chat room with a few demo rows
+        {
+            QObject* rootItem = window->findChild<QObject*>(QStringLiteral("rootItem"));
+            listModel* queues = core::instance()->queuesModel();
+            const char* const queueNames[][3] = {{"q1", "Sales", "notice"}, {"q2", "Support", "critical"},
+                                                 {"q3", "Billing", ""}};
+            for (int i = 0; i < 3; ++i) {
+                auto* queue = new queueItem(queues);
+                queue->setIdentifier(QLatin1String(queueNames[i][0]));
+                queue->setName(QLatin1String(queueNames[i][1]));
+                queue->setWaitColor(QLatin1String(queueNames[i][2]));
+                queue->setQueueNumber(QString::number(800 + i));
+                queue->setWaiting(3 - i);
+                queue->setWaitLongest(40 + 70 * i);
+                queue->setMemberAvailable(2);
+                queue->setMemberTotal(3 + i);
+                queue->setIsLoggedIn(i != 2);
+                queues->appendRow(queue);
+            }
+            setCoreProperty("queuesHeight", 140);
+
+            auto* history = qobject_cast<QQuickItem*>(window->findChild<QObject*>(QStringLiteral("history")));
+            QObject* historyList = window->findChild<QObject*>(QStringLiteral("historyList"));
+            auto* calls = new listModel(new historyItem, window);
+            struct Cdr {
+                const char* name;
+                const char* src;
+                const char* dst;
+                const char* direction;
+                const char* disposition;
+                const char* duration;
+            };
+            const Cdr cdrs[] = {{"", "", "", "", "", ""},
+                                {"Anna Berg", "201", "107", "IN", "ANSWER", "184"},
+                                {"", "107", "+46 8 555 0101", "OUT", "NOANSWER", ""},
+                                {"Jonas Lind", "202", "107", "IN", "VOICEMAIL", "35"},
+                                {"", "+48 22 123 45 67", "107", "IN", "BUSY", "0"}};
+            for (int i = 0; i < 5; ++i) {
+                auto* cdr = new historyItem(calls);
+                cdr->setIdentifier(QString::number(i));
+                cdr->setIsHeader(i == 0);
+                cdr->setName(i == 0 ? QStringLiteral("Today") : QLatin1String(cdrs[i].name));
+                cdr->setSrcNumber(QLatin1String(cdrs[i].src));
+                cdr->setDstNumber(QLatin1String(cdrs[i].dst));
+                cdr->setDirection(QLatin1String(cdrs[i].direction));
+                cdr->setDisposition(QLatin1String(cdrs[i].disposition));
+                cdr->setDuration(QLatin1String(cdrs[i].duration));
+                cdr->setTime(QStringLiteral("1%1:2%1").arg(i));
+                cdr->setExistsInContacts(i == 1);
+                calls->appendRow(cdr);
+            }
+            if (rootItem && history && historyList && history->parentItem()) {
+                historyList->setProperty("end", true);
+                historyList->setProperty("model", QVariant::fromValue<QObject*>(calls));
+                QMetaObject::invokeMethod(rootItem, "showModule",
+                                          Q_ARG(QVariant, QVariant::fromValue<QObject*>(history->parentItem())));
+                settle(900);
+                ok = save(window, folder.filePath(QStringLiteral("history.png"))) && ok;
+                historyList->setProperty("model", QVariant());
+            }
+
+            auto* tabs = window->findChild<roomsTabView*>(QStringLiteral("roomsTabsModel"));
+            if (tabs) {
+                for (int i = 0; i < 2; ++i) {
+                    auto* room = new roomTab;
+                    room->setIdentifier(QStringLiteral("room%1").arg(i));
+                    room->setName(i == 0 ? QStringLiteral("Sales team") : QStringLiteral("Anna"));
+                    for (int k = 0; k < 3 && i == 0; ++k) {
+                        auto* line = new messageItem;
+                        line->setIdentifier(QString::number(k + 1));
+                        line->setName(k % 2 ? QStringLiteral("Anna") : QStringLiteral("Jonas"));
+                        line->setSurname(k % 2 ? QStringLiteral("Berg") : QStringLiteral("Lind"));
+                        line->setTime(QStringLiteral("2026.01.02 10:0%1:00").arg(k));
+                        line->setContent(k == 1 ? QStringLiteral("The offer is at <a href=\"https://example.org\">"
+                                                                 "https://example.org</a>")
+                                                : QStringLiteral("Good morning"));
+                        room->addMessage(line);
+                    }
+                    room->setEnd(true);
+                    tabs->appendTab(room);
+                }
+                tabs->activateTab(QStringLiteral("room0"), true);
+                settle(900);
+                ok = save(window, folder.filePath(QStringLiteral("chat.png"))) && ok;
+                tabs->clear();
+            }
+            if (rootItem)
+                QMetaObject::invokeMethod(rootItem, "collapseModule");
+            settle(300);
+            queues->clear(true);
         }
 
         ok =

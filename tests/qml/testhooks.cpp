@@ -10,6 +10,10 @@
 #include "models/callmodeitem.h"
 #include "settings.h"
 #include "models/ciditem.h"
+#include "models/contactitem.h"
+#include "models/messageitem.h"
+#include "models/roomtab.h"
+#include "roomstabview.h"
 
 #include <QDir>
 #include <QFile>
@@ -249,4 +253,65 @@ void testHooks::clearFaults()
 {
     if (m_service)
         m_service->clearFaults();
+}
+
+void testHooks::addRoom(QObject* tabs, const QString& identifier, const QString& name, const QString& ownerId)
+{
+    auto* view = qobject_cast<roomsTabView*>(tabs);
+    if (!view)
+        return;
+    auto* tab = new roomTab;
+    tab->setIdentifier(identifier);
+    tab->setName(name);
+    tab->setOwnerId(ownerId);
+    view->appendTab(tab);
+}
+
+void testHooks::addRoomUser(QObject* tabs, const QString& roomId, const QString& userId, const QString& name,
+                            const QString& surname, const QString& extension)
+{
+    auto* view = qobject_cast<roomsTabView*>(tabs);
+    roomTab* tab = view ? view->findTab(roomId) : nullptr;
+    if (!tab)
+        return;
+    contactItem directoryRow(userId + QStringLiteral("_user"));
+    directoryRow.setContactId(userId);
+    directoryRow.setContactName(name);
+    directoryRow.setContactSurname(surname);
+    directoryRow.setExtensionNumber(extension);
+    tab->addUser(&directoryRow);
+}
+
+void testHooks::addRoomMessage(QObject* tabs, const QString& roomId, const QString& identifier, const QString& name,
+                               const QString& content, bool live)
+{
+    auto* view = qobject_cast<roomsTabView*>(tabs);
+    roomTab* tab = view ? view->findTab(roomId) : nullptr;
+    if (!tab)
+        return;
+    auto* row = new messageItem;
+    row->setIdentifier(identifier);
+    row->setName(name);
+    row->setSurname(QStringLiteral("Doe"));
+    row->setContent(content);
+    row->setTime(QStringLiteral("2026.01.02 10:00:00"));
+    if (live)
+        tab->setExpectedMessagesCount(tab->expectedMessagesCount() + 1);
+    tab->addMessage(row);
+}
+
+void testHooks::setRoomState(QObject* tabs, const QString& roomId, bool end, bool blocked)
+{
+    auto* view = qobject_cast<roomsTabView*>(tabs);
+    roomTab* tab = view ? view->findTab(roomId) : nullptr;
+    if (!tab)
+        return;
+    tab->setEnd(end);
+    tab->setBlocked(blocked);
+}
+
+void testHooks::clearRooms(QObject* tabs)
+{
+    if (auto* view = qobject_cast<roomsTabView*>(tabs))
+        view->clear();
 }

@@ -65,6 +65,16 @@ public:
     Q_INVOKABLE void nonJsonRoute(const QString& method, const QString& pattern);
     Q_INVOKABLE void clearFaults();
 
+    // Rooms of a chat tab set (a RoomsTabViewModel), made of the real row types.
+    Q_INVOKABLE void addRoom(QObject* tabs, const QString& identifier, const QString& name, const QString& ownerId);
+    Q_INVOKABLE void addRoomUser(QObject* tabs, const QString& roomId, const QString& userId, const QString& name,
+                                 const QString& surname, const QString& extension);
+    // A line as the chat module files it: a live line also raises the expected count.
+    Q_INVOKABLE void addRoomMessage(QObject* tabs, const QString& roomId, const QString& identifier,
+                                    const QString& name, const QString& content, bool live);
+    Q_INVOKABLE void setRoomState(QObject* tabs, const QString& roomId, bool end, bool blocked);
+    Q_INVOKABLE void clearRooms(QObject* tabs);
+
 private:
     QQmlEngine* m_engine = nullptr;
     QTcpServer m_listening;

@@ -314,10 +314,13 @@ TestCase {
         verify(!button.enabled);
         click("chatButton");
         compare(global.rootItemState, "normal");
-        findChild(main, "chat").tabsCount = 1;
+        var tabs = findChild(main, "roomsTabsModel");
+        testHooks.addRoom(tabs, "r1", "Room", "1");
+        compare(findChild(main, "chat").tabsCount, 1);
         verify(button.enabled);
         click("chatButton");
         compare(global.rootItemState, "expanded");
+        testHooks.clearRooms(tabs);
     }
 
     function test_reconnectBar() {
