@@ -88,7 +88,9 @@ HeadsetApi::~HeadsetApi()
         AbstractHeadsetImplementation* implementation = m_implementations.front();
         implementation->workerThread()->quit();
         implementation->workerThread()->wait();
-        implementation->deleteLater();
+        // Its thread has ended, so nothing of it runs any more. A scheduled
+        // deletion would never run this late at exit.
+        delete implementation;
         m_implementations.erase(m_implementations.begin());
     }
 }

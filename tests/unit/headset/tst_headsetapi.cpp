@@ -197,7 +197,6 @@ void tst_headsetapi::signalsReachDriverThread()
         QTRY_COMPARE(observed->incomingCallId.load(), 7);
         QVERIFY(observed->incomingOnOwnThread);
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void tst_headsetapi::initTwiceStartsOnce()
@@ -228,11 +227,15 @@ void tst_headsetapi::exitEndsThreadAndDeletesDriver()
         QTRY_COMPARE(observed->initialized.load(), 1);
     }
     QVERIFY(observed->shutDown);
-    QVERIFY(driver);
-    QVERIFY(!driver->workerThread()->isRunning());
-    // The deletion was only scheduled; it runs on the application's thread.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!driver);
+
+    // Exit before any sign-in: the thread never ran, the driver still goes.
+    QPointer<TestDriver> idle = new TestDriver(observed);
+    {
+        HeadsetApi api;
+        api.addImplementation(idle);
+    }
+    QVERIFY(!idle);
 
     // Without drivers, init and the end do nothing.
     HeadsetApi empty;

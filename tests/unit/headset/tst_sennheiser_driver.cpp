@@ -100,10 +100,9 @@ void tst_sennheiser_driver::startDriver()
 
 void tst_sennheiser_driver::cleanup()
 {
-    delete m_api; // stops the driver's thread and schedules the driver's deletion
+    delete m_api; // stops the driver's thread and deletes the driver
     m_api = nullptr;
     m_driver = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_service.dropClient();
     if (!m_service.port())
         QVERIFY(m_service.listen(SennheiserSocket::sdkPort()));
