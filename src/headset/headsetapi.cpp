@@ -1,20 +1,72 @@
 #include "headsetapi.h"
 
+#include <QCoreApplication>
 #include <QDebug>
-#include <QThread>
 
-AbstractHeadsetImplementation::AbstractHeadsetImplementation(QObject* parent)
-    : QObject(parent), m_thread(new QThread)
+#include <algorithm>
+
+HeadsetWork::WORK_ORIGIN HeadsetWorkToHeadset::getOrigin() const
 {
+    qDebug() << "virtual HeadsetWork::WORK_ORIGIN HeadsetWorkToHeadset::getOrigin() const";
+    return TO_HEADSET;
+}
+
+HeadsetWorkFromHeadset::HeadsetWorkFromHeadset(AbstractHeadsetImplementation* implementation)
+    : HeadsetWork(implementation)
+{
+    setSent(true);
+}
+
+HeadsetWork::WORK_ORIGIN HeadsetWorkFromHeadset::getOrigin() const
+{
+    qDebug() << "virtual HeadsetWork::WORK_ORIGIN HeadsetWorkFromHeadset::getOrigin() const";
+    return FROM_HEADSET;
+}
+
+AbstractHeadsetImplementation::AbstractHeadsetImplementation(QObject* parent) : QObject(parent)
+{
+    moveToThread(&m_thread);
+    connect(&m_thread, &QThread::started, this, &AbstractHeadsetImplementation::slotInitialize);
+    connect(&m_thread, &QThread::finished, this, &AbstractHeadsetImplementation::slotShutdown);
+    // Runs after slotShutdown, still on the ending thread: the driver goes
+    // back to the application's thread so that its scheduled deletion runs.
+    connect(&m_thread, &QThread::finished, this, &AbstractHeadsetImplementation::handBack, Qt::DirectConnection);
 }
 
 AbstractHeadsetImplementation::~AbstractHeadsetImplementation()
 {
-    if (m_thread->isRunning()) {
-        m_thread->quit();
-        m_thread->wait();
+    qDeleteAll(m_queue);
+    m_queue.clear();
+    if (m_thread.isRunning()) {
+        m_thread.quit();
+        m_thread.wait();
     }
-    delete m_thread;
+}
+
+void AbstractHeadsetImplementation::handBack()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        moveToThread(app->thread());
+}
+
+void AbstractHeadsetImplementation::processQueue()
+{
+    while (!m_queue.isEmpty()) {
+        HeadsetWork* head = m_queue.head();
+        const HeadsetWork::WORK_ORIGIN origin = head->getOrigin();
+        qDebug() << "origin" << origin << "isSent" << head->isSent() << "shouldAck" << head->shouldAck();
+        if (!head->isSent()) {
+            head->sendImplementation();
+            head->setSent(true);
+            continue;
+        }
+        if (!head->shouldAck())
+            return;
+        head->ackImplementation();
+        // The item may have queued more work, but never removed the head.
+        m_queue.dequeue();
+        delete head;
+    }
 }
 
 HeadsetApi::HeadsetApi(QObject* parent) : QObject(parent)
@@ -27,33 +79,48 @@ HeadsetApi::HeadsetApi(QObject* parent) : QObject(parent)
     qRegisterMetaType<HeadsetOutCallRejected>("HeadsetOutCallRejected");
     qRegisterMetaType<HeadsetMuteHeadset>("HeadsetMuteHeadset");
     qRegisterMetaType<HeadsetUnmuteHeadset>("HeadsetUnmuteHeadset");
-    qDebug() << "HeadsetApi created";
+    qDebug() << "HeadsetApi::HeadsetApi(QObject*)" << QThread::currentThreadId();
 }
 
 HeadsetApi::~HeadsetApi()
 {
-    for (AbstractHeadsetImplementation* implementation : qAsConst(m_implementations)) {
-        QThread* thread = implementation->thread();
-        thread->quit();
-        thread->wait();
+    while (!m_implementations.empty()) {
+        AbstractHeadsetImplementation* implementation = m_implementations.front();
+        implementation->workerThread()->quit();
+        implementation->workerThread()->wait();
+        // Its thread has ended, so nothing of it runs any more. A scheduled
+        // deletion would never run this late at exit.
+        delete implementation;
+        m_implementations.erase(m_implementations.begin());
     }
-    // The drivers' threads have ended, so the drivers can go now.
-    qDeleteAll(m_implementations);
-    m_implementations.clear();
 }
 
 void HeadsetApi::addImplementation(AbstractHeadsetImplementation* implementation)
 {
-    if (!implementation || m_implementations.contains(implementation))
+    if (!implementation
+        || std::find(m_implementations.begin(), m_implementations.end(), implementation) != m_implementations.end())
         return;
-    m_implementations.append(implementation);
+    m_implementations.push_back(implementation);
+    const auto mode = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
+    using A = AbstractHeadsetImplementation;
+    connect(this, &HeadsetApi::sigIncomingCall, implementation, &A::slotIncomingCall, mode);
+    connect(this, &HeadsetApi::sigInCallAccepted, implementation, &A::slotInCallAccepted, mode);
+    connect(this, &HeadsetApi::sigInCallRejected, implementation, &A::slotInCallRejected, mode);
+    connect(this, &HeadsetApi::sigOutgoingCall, implementation, &A::slotOutgoingCall, mode);
+    connect(this, &HeadsetApi::sigOutCallAccepted, implementation, &A::slotOutCallAccepted, mode);
+    connect(this, &HeadsetApi::sigOutCallRejected, implementation, &A::slotOutCallRejected, mode);
+    connect(this, &HeadsetApi::sigMuteHeadset, implementation, &A::slotMuteHeadset, mode);
+    connect(this, &HeadsetApi::sigUnmuteHeadset, implementation, &A::slotUnmuteHeadset, mode);
 }
 
 void HeadsetApi::init()
 {
-    qDebug() << "HeadsetApi::init";
-    for (AbstractHeadsetImplementation* implementation : qAsConst(m_implementations)) {
-        qDebug() << "run!";
-        implementation->thread()->start(QThread::InheritPriority);
+    qDebug() << "void HeadsetApi::init()";
+    for (AbstractHeadsetImplementation* implementation : m_implementations) {
+        qDebug() << "void HeadsetApi::init()"
+                 << "run!";
+        // A running thread ignores a second start, so a second sign-in
+        // initialises nothing again.
+        implementation->workerThread()->start(QThread::InheritPriority);
     }
 }
