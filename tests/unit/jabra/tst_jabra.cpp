@@ -4,6 +4,7 @@
 #include "fakejabrahooks.h"
 #include "headset/jabradevice.h"
 #include "headset/jabraservice.h"
+#include "logcapture.h"
 #include "softphonefixture.h"
 
 #include <QPointer>
@@ -13,16 +14,6 @@
 using softphone::fake;
 
 namespace {
-
-QStringList s_log;
-QtMessageHandler s_previous = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    s_log.append(text);
-    if (s_previous)
-        s_previous(type, context, text);
-}
 
 enum Flow { AnsweredHereEndedThere, Cancelled, OutgoingHungUpHere, OutgoingRefused };
 
@@ -63,7 +54,7 @@ private:
 
 void tst_jabra::initTestCase()
 {
-    s_previous = qInstallMessageHandler(capture);
+    logcapture::install();
     qputenv("RAVU_JABRA_LIBRARY", FAKE_JABRA_LIBRARY);
     softphone::useFakeEngine();
     Device::setRehookDelay(10);
@@ -72,8 +63,8 @@ void tst_jabra::initTestCase()
     QVERIFY(m_fake->loaded());
     m_service = jabraService::instance();
     QVERIFY(m_service->isLoaded());
-    QVERIFY(s_log.contains(QStringLiteral("Jabra_SetOffHook: true")));
-    QVERIFY(s_log.contains(QStringLiteral("Jabra_GetAttachedJabraDevices: true")));
+    QVERIFY(logcapture::contains(QStringLiteral("Jabra_SetOffHook: true")));
+    QVERIFY(logcapture::contains(QStringLiteral("Jabra_GetAttachedJabraDevices: true")));
     m_service->initialize();
 }
 
@@ -84,7 +75,7 @@ void tst_jabra::init()
     m_fake->clearCommands();
     m_hookSignals.clear();
     m_muteSignals.clear();
-    s_log.clear();
+    logcapture::clear();
 }
 
 void tst_jabra::cleanup()
@@ -120,12 +111,12 @@ void tst_jabra::initializesOnEverySignIn()
     m_service->initialize();
     QCOMPARE(m_fake->initializeCount(), before + 1);
     QVERIFY(m_fake->initializeConsistent());
-    QVERIFY(s_log.contains(QStringLiteral("jabra library intialized")));
+    QVERIFY(logcapture::contains(QStringLiteral("jabra library intialized")));
 
     m_fake->setInitializeResult(false);
     m_service->initialize();
     m_fake->setInitializeResult(true);
-    QVERIFY(s_log.contains(QStringLiteral("couldn't initialize jabra")));
+    QVERIFY(logcapture::contains(QStringLiteral("couldn't initialize jabra")));
 }
 
 void tst_jabra::attachAndRemove()
@@ -247,7 +238,7 @@ void tst_jabra::headsetAnswersAndHangsUp()
     m_fake->press(3, Jabra_HidInput_Hook, false);
     QTRY_VERIFY(softphone::sent(id, "BYE"));
     QTRY_COMPARE(m_hookSignals, (QList<bool>{true, false}));
-    QVERIFY(!sip->hasCall(id));
+    QTRY_VERIFY(!sip->hasCall(id));
 
     QTRY_COMPARE(m_fake->commands(), commands);
 }

@@ -1,23 +1,10 @@
 // Without the Jabra library the driver stays inert and the softphone works
 // as usual.
 #include "headset/jabraservice.h"
+#include "logcapture.h"
 #include "softphonefixture.h"
 
 #include <QtTest>
-
-namespace {
-
-QStringList s_log;
-QtMessageHandler s_previous = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    s_log.append(text);
-    if (s_previous)
-        s_previous(type, context, text);
-}
-
-} // namespace
 
 class tst_jabra_missing : public QObject {
     Q_OBJECT
@@ -28,17 +15,16 @@ private slots:
 
 void tst_jabra_missing::inertWithoutLibrary()
 {
-    s_previous = qInstallMessageHandler(capture);
+    logcapture::install();
     qputenv("RAVU_JABRA_LIBRARY", FAKE_JABRA_LIBRARY);
     softphone::useFakeEngine();
     jabraService* service = jabraService::instance();
     QVERIFY(!service->isLoaded());
-    QVERIFY(std::any_of(s_log.cbegin(), s_log.cend(),
-                        [](const QString& line) { return line.startsWith("jabra library not available"); }));
+    QVERIFY(logcapture::startsWith(QStringLiteral("jabra library not available")));
 
-    s_log.clear();
+    logcapture::clear();
     service->initialize();
-    QCOMPARE(s_log, QStringList());
+    QCOMPARE(logcapture::all(), QStringList());
 
     softphone::start();
     sipProxy* sip = sipProxy::instance();

@@ -4,23 +4,10 @@
 #include "fakejabrahooks.h"
 #include "headset/jabradevice.h"
 #include "headset/jabraservice.h"
+#include "logcapture.h"
 #include "softphonefixture.h"
 
 #include <QtTest>
-
-namespace {
-
-QStringList s_log;
-QtMessageHandler s_previous = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    s_log.append(text);
-    if (s_previous)
-        s_previous(type, context, text);
-}
-
-} // namespace
 
 class tst_jabra_partial : public QObject {
     Q_OBJECT
@@ -32,16 +19,16 @@ private slots:
 
 void tst_jabra_partial::missingExportsAreNull()
 {
-    s_previous = qInstallMessageHandler(capture);
+    logcapture::install();
     qputenv("RAVU_JABRA_LIBRARY", FAKE_JABRA_LIBRARY);
     softphone::useFakeEngine();
     jabraService* service = jabraService::instance();
     QVERIFY(service->isLoaded());
     for (const char* line : {"Jabra_Uninitialize: false", "Jabra_SetOffHook: false", "Jabra_SetMute: false",
                              "Jabra_Initialize: true", "Jabra_SetRinger: true", "Jabra_SetOnline: true"})
-        QVERIFY2(s_log.contains(QString::fromLatin1(line)), line);
+        QVERIFY2(logcapture::contains(QString::fromLatin1(line)), line);
     service->initialize();
-    QVERIFY(s_log.contains(QStringLiteral("jabra library intialized")));
+    QVERIFY(logcapture::contains(QStringLiteral("jabra library intialized")));
 }
 
 void tst_jabra_partial::skippedHookCommandStillWaits()
