@@ -14,7 +14,8 @@ void Device::setRehookDelay(int milliseconds)
     s_rehookDelay = milliseconds;
 }
 
-Device::Device(JabraApi* api, Jabra_DeviceInfo* info, QObject* parent) : QThread(parent), m_api(api), m_callIdBase(core::instance()->callIdBase()), m_info(info)
+Device::Device(JabraApi* api, Jabra_DeviceInfo* info, QObject* parent)
+    : QThread(parent), m_api(api), m_callIdBase(core::instance()->callIdBase()), m_info(info)
 {
 }
 
@@ -116,8 +117,7 @@ void Device::buttonInDataTranslated(Jabra_HidInput translatedInData, bool button
         pushFrontToWorkQueueWithoutLock(work);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -248,9 +248,7 @@ void Device::sendWorkToHeadset(WorkJabra::workType& work)
             m_currentCallId = id;
         m_queue.pop_front();
         return;
-    default:
-        m_queue.pop_front();
-        return;
+    default: m_queue.pop_front(); return;
     }
 }
 
@@ -290,8 +288,7 @@ void Device::sendWorkFromHeadsetAck(WorkJabra::workType& work)
             emit sigButtonInMute(id, m_info->deviceId, state);
         }
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -18,7 +18,10 @@ public:
     enum Type : short { ToHeadset = 0, FromHeadset = 1 };
     enum Hid : int { Hook = 1, Mute = 2, Online = 18, Ringer = 19, ChangeCurrentCall = 20 };
 
-    WorkJabra(short type, int hid, int callId, unsigned char state) : m_type(type), m_hid(hid), m_callId(callId), m_state(state) {}
+    WorkJabra(short type, int hid, int callId, unsigned char state)
+        : m_type(type), m_hid(hid), m_callId(callId), m_state(state)
+    {
+    }
     virtual ~WorkJabra() = default;
 
     virtual short& type() { return m_type; }

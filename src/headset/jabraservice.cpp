@@ -90,11 +90,11 @@ void jabraService::initialize()
 {
     if (!m_library || !m_library->isLoaded())
         return;
-    const bool initialised = m_api->Jabra_Initialize
-                             && m_api->Jabra_Initialize(nullptr, &jabraService::jabra_deviceAttached,
-                                                        &jabraService::jabra_deviceRemoved,
-                                                        &jabraService::jabra_buttonInDataRawHid,
-                                                        &jabraService::jabra_buttonInDataTranslated, 0);
+    const bool initialised =
+        m_api->Jabra_Initialize &&
+        m_api->Jabra_Initialize(nullptr, &jabraService::jabra_deviceAttached, &jabraService::jabra_deviceRemoved,
+                                &jabraService::jabra_buttonInDataRawHid, &jabraService::jabra_buttonInDataTranslated,
+                                0);
     if (initialised)
         qCDebug(lcJabra) << "jabra library intialized";
     else

@@ -46,8 +46,8 @@ FAKE_EXPORT bool Jabra_Initialize(Jabra_ReadyCallback ready, Jabra_DeviceAttache
                                   Jabra_TranslatedInputCallback translated, unsigned int instance)
 {
     std::lock_guard<std::mutex> lock(s_lock);
-    if (s_initializeCount > 0
-        && (attached != s_attached || removed != s_removed || rawHid != s_rawHid || translated != s_translated))
+    if (s_initializeCount > 0 &&
+        (attached != s_attached || removed != s_removed || rawHid != s_rawHid || translated != s_translated))
         s_callbacksChanged = true;
     if (ready || !attached || !removed || !rawHid || !translated || instance != 0)
         s_argumentsValid = false;

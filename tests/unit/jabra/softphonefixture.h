@@ -27,8 +27,8 @@ inline void start()
 {
     sipProxy::instance()->restart();
     fake()->setDevices({{"Headset", "h", "alsa", 1, 2}}, 0, 0);
-    const QJsonObject settings{{"hostname", "127.0.0.1"}, {"port", "5060"},     {"username", "100"},
-                               {"password", "s3cret"},    {"srtp", "no"},       {"transport", "udp"},
+    const QJsonObject settings{{"hostname", "127.0.0.1"},     {"port", "5060"}, {"username", "100"},
+                               {"password", "s3cret"},        {"srtp", "no"},   {"transport", "udp"},
                                {"pbx_account_id", "acc-soft"}};
     emit accessManager::instance()->sipSettingsFinished(QJsonDocument(settings).toJson());
     QCoreApplication::processEvents();

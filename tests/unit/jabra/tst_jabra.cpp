@@ -37,6 +37,7 @@ private slots:
     void headsetAnswersAndHangsUp_data();
     void headsetAnswersAndHangsUp();
     void hookCommandWaitsForEcho();
+    void removedWhileWaitingForEcho();
     void mutePressToggles();
     void softphoneMuteNeedsOffHook();
     void secondCallAndRehook();
@@ -99,10 +100,12 @@ Device* tst_jabra::attach(ushort id)
 
 void tst_jabra::watch(Device* device)
 {
-    connect(device, &Device::sigButtonInOffHook, this, [this](int, ushort, bool state) { m_hookSignals << state; },
-            Qt::QueuedConnection);
-    connect(device, &Device::sigButtonInMute, this, [this](int, ushort, bool state) { m_muteSignals << state; },
-            Qt::QueuedConnection);
+    connect(
+        device, &Device::sigButtonInOffHook, this, [this](int, ushort, bool state) { m_hookSignals << state; },
+        Qt::QueuedConnection);
+    connect(
+        device, &Device::sigButtonInMute, this, [this](int, ushort, bool state) { m_muteSignals << state; },
+        Qt::QueuedConnection);
 }
 
 void tst_jabra::initializesOnEverySignIn()
@@ -162,7 +165,8 @@ void tst_jabra::callFlows_data()
 
     const QStringList hookOffAndOnline{"OffHook 3 1", "OffHook 3 0", "Online 3 0"};
     QTest::newRow("incoming answered here, ended there")
-        << AnsweredHereEndedThere << QStringList{"Ringer 3 1", "Ringer 3 0", "OffHook 3 1", "OffHook 3 0", "Online 3 0"};
+        << AnsweredHereEndedThere
+        << QStringList{"Ringer 3 1", "Ringer 3 0", "OffHook 3 1", "OffHook 3 0", "Online 3 0"};
     QTest::newRow("incoming cancelled") << Cancelled << QStringList{"Ringer 3 1", "Ringer 3 0"};
     QTest::newRow("outgoing answered, hung up here") << OutgoingHungUpHere << hookOffAndOnline;
     QTest::newRow("outgoing refused") << OutgoingRefused << hookOffAndOnline;
@@ -267,6 +271,22 @@ void tst_jabra::hookCommandWaitsForEcho()
     QCoreApplication::processEvents();
     QCOMPARE(m_hookSignals, QList<bool>());
     QCOMPARE(m_muteSignals, QList<bool>());
+}
+
+void tst_jabra::removedWhileWaitingForEcho()
+{
+    m_fake->setAutoEcho(false);
+    QPointer<Device> device = attach(3);
+    QVERIFY(device);
+    QVERIFY(softphone::outgoing() >= 0);
+    QTRY_COMPARE(m_fake->commands(), QStringList{"OffHook 3 1"});
+
+    m_fake->remove(3);
+    QTRY_VERIFY(m_service->deviceIds().isEmpty());
+    QTRY_VERIFY(device.isNull());
+    QVERIFY(softphone::outgoing() >= 0); // later calls find no device
+    QCoreApplication::processEvents();
+    QCOMPARE(m_fake->commands(), QStringList{"OffHook 3 1"});
 }
 
 void tst_jabra::mutePressToggles()
