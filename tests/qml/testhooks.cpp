@@ -4,7 +4,14 @@
 #include "core.h"
 #include "deployment.h"
 #include "localservice.h"
+#include "callstabview.h"
+#include "models/automationitem.h"
 #include "models/callmodeitem.h"
+#include "models/calltab.h"
+#include "models/deviceitem.h"
+#include "models/historyitem.h"
+#include "models/localchannelcontainer.h"
+#include "sip/sipproxy.h"
 #include "models/ciditem.h"
 
 #include <QDir>
@@ -68,6 +75,151 @@ void testHooks::clearRows()
 {
     core::instance()->callModesModel()->clear(true);
     core::instance()->cidModel()->clear(true);
+}
+
+namespace {
+
+// The fields the tests give, by the row's setter names without "set".
+void applyFields(callTab* row, const QVariantMap& f)
+{
+    const auto text = [&](const char* key, void (callTab::*set)(const QString&)) {
+        if (f.contains(QLatin1String(key)))
+            (row->*set)(f.value(QLatin1String(key)).toString());
+    };
+    const auto number = [&](const char* key, void (callTab::*set)(int)) {
+        if (f.contains(QLatin1String(key)))
+            (row->*set)(f.value(QLatin1String(key)).toInt());
+    };
+    const auto flag = [&](const char* key, void (callTab::*set)(bool)) {
+        if (f.contains(QLatin1String(key)))
+            (row->*set)(f.value(QLatin1String(key)).toBool());
+    };
+    text("id", &callTab::setId);
+    text("name", &callTab::setName);
+    text("callNumber", &callTab::setCallNumber);
+    text("channelId", &callTab::setChannelId);
+    text("accountId", &callTab::setAccountId);
+    text("atxferId", &callTab::setAtxferId);
+    text("callRecordingId", &callTab::setCallRecordingId);
+    text("pjsipCallId", &callTab::setPjsipCallId);
+    text("did", &callTab::setDid);
+    text("diversion", &callTab::setDiversion);
+    number("channelStatus", &callTab::setChannelStatus);
+    number("callDirection", &callTab::setCallDirection);
+    number("callTalkTime", &callTab::setCallTalkTime);
+    number("remoteCount", &callTab::setRemoteCount);
+    number("callRecordingDuration", &callTab::setCallRecordingDuration);
+    flag("existsOnList", &callTab::setExistsOnList);
+    flag("hold", &callTab::setHold);
+    flag("internalMute", &callTab::setInternalMute);
+}
+
+void applyFields(deviceItem* device, const QVariantMap& f)
+{
+    if (f.contains(QStringLiteral("name")))
+        device->setName(f.value(QStringLiteral("name")).toString());
+    if (f.contains(QStringLiteral("channelId")))
+        device->setChannelId(f.value(QStringLiteral("channelId")).toString());
+    if (f.contains(QStringLiteral("accountId")))
+        device->setAccountId(f.value(QStringLiteral("accountId")).toString());
+    if (f.contains(QStringLiteral("pjsipCallId")))
+        device->setPjsipCallId(f.value(QStringLiteral("pjsipCallId")).toInt());
+    if (f.contains(QStringLiteral("enabled")))
+        device->setEnabled(f.value(QStringLiteral("enabled")).toBool());
+}
+
+} // namespace
+
+QObject* testHooks::addCallTab(QObject* view, const QVariantMap& fields)
+{
+    auto* tabs = qobject_cast<callsTabView*>(view);
+    if (!tabs)
+        return nullptr;
+    auto* tab = new callTab(tabs);
+    setCallTab(tab, fields);
+    tabs->appendTabByApi(tab);
+    return tab;
+}
+
+void testHooks::setCallTab(QObject* tab, const QVariantMap& fields)
+{
+    auto* row = qobject_cast<callTab*>(tab);
+    if (!row)
+        return;
+    applyFields(row, fields);
+    row->refresh();
+}
+
+void testHooks::addTabDevice(QObject* tab, const QString& which, const QVariantMap& fields)
+{
+    auto* row = qobject_cast<callTab*>(tab);
+    if (!row)
+        return;
+    localChannelContainer* container = which == QLatin1String("ringing") ? row->ringingDevices()
+                                       : which == QLatin1String("move")  ? row->moveDevices()
+                                                                         : row->localDevices();
+    auto* device = new deviceItem(container);
+    device->setEnabled(true);
+    device->setPjsipCallId(-1);
+    applyFields(device, fields);
+    container->appendRow(device);
+    row->refresh();
+}
+
+void testHooks::addIncomingCall(QObject* view, QObject* tab)
+{
+    auto* tabs = qobject_cast<callsTabView*>(view);
+    auto* row = qobject_cast<callTab*>(tab);
+    if (tabs && row)
+        tabs->incomingCallsModel()->appendRow(row);
+}
+
+void testHooks::removeCallTab(QObject* view, QObject* tab)
+{
+    auto* tabs = qobject_cast<callsTabView*>(view);
+    auto* row = qobject_cast<callTab*>(tab);
+    if (tabs && row)
+        tabs->removeTab(row);
+}
+
+void testHooks::clearCallTabs(QObject* view)
+{
+    auto* tabs = qobject_cast<callsTabView*>(view);
+    if (tabs)
+        tabs->clearExcept({});
+}
+
+void testHooks::addHistory(const QString& srcNumber, const QString& dstNumber, const QString& direction)
+{
+    listModel* model = core::instance()->callsHistoryModel();
+    auto* item = new historyItem(model);
+    item->setIdentifier(QStringLiteral("h%1").arg(model->count()));
+    item->setSrcNumber(srcNumber);
+    item->setDstNumber(dstNumber);
+    item->setDirection(direction);
+    model->appendRow(item);
+}
+
+void testHooks::addAutomation(const QString& name, bool viewOnCallTab, const QString& webUrl)
+{
+    listModel* model = core::instance()->automationListModel();
+    auto* item = new automationItem(model);
+    item->setName(name);
+    item->setViewOnCallTab(viewOnCallTab);
+    item->setActionType(automationItem::CopyToClipboard);
+    item->setWebUrl(webUrl);
+    model->appendRow(item);
+}
+
+void testHooks::clearCallRows()
+{
+    core::instance()->callsHistoryModel()->clear(true);
+    core::instance()->automationListModel()->clear(true);
+}
+
+void testHooks::setSoftphone(const QString& accountId, bool available)
+{
+    sipProxy::instance()->setProvisioned(accountId, available);
 }
 
 void testHooks::setBrandLinks(const QString& administration, const QString& manuals, const QString& support)

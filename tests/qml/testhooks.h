@@ -31,6 +31,22 @@ public:
     Q_INVOKABLE void addCid(const QString& identifier, const QString& name, bool radioChecked);
     Q_INVOKABLE void clearRows();
 
+    // Call tabs of a CallsTabViewModel made of the real rows. Fields are the
+    // row's setters without "set" (name, callNumber, channelId, ...).
+    Q_INVOKABLE QObject* addCallTab(QObject* view, const QVariantMap& fields);
+    Q_INVOKABLE void setCallTab(QObject* tab, const QVariantMap& fields);
+    // which: "ringing", "local" or "move"; fields as for deviceItem.
+    Q_INVOKABLE void addTabDevice(QObject* tab, const QString& which, const QVariantMap& fields);
+    Q_INVOKABLE void addIncomingCall(QObject* view, QObject* tab);
+    Q_INVOKABLE void removeCallTab(QObject* view, QObject* tab);
+    Q_INVOKABLE void clearCallTabs(QObject* view);
+    // Rows of global.callsHistory, global.automationList and global.phoneDevices.
+    Q_INVOKABLE void addHistory(const QString& srcNumber, const QString& dstNumber, const QString& direction);
+    Q_INVOKABLE void addAutomation(const QString& name, bool viewOnCallTab, const QString& webUrl);
+    Q_INVOKABLE void clearCallRows();
+    // The softphone's account as provisioning would leave it.
+    Q_INVOKABLE void setSoftphone(const QString& accountId, bool available);
+
     // The brand links the main window publishes.
     Q_INVOKABLE void setBrandLinks(const QString& administration, const QString& manuals, const QString& support);
 
