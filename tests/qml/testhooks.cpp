@@ -166,6 +166,12 @@ void testHooks::addTabDevice(QObject* tab, const QString& which, const QVariantM
     row->refresh();
 }
 
+bool testHooks::transferBlocked(QObject* tab) const
+{
+    auto* row = qobject_cast<callTab*>(tab);
+    return row && row->transferBlocked();
+}
+
 void testHooks::addIncomingCall(QObject* view, QObject* tab)
 {
     auto* tabs = qobject_cast<callsTabView*>(view);

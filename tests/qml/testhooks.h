@@ -37,6 +37,7 @@ public:
     Q_INVOKABLE void setCallTab(QObject* tab, const QVariantMap& fields);
     // which: "ringing", "local" or "move"; fields as for deviceItem.
     Q_INVOKABLE void addTabDevice(QObject* tab, const QString& which, const QVariantMap& fields);
+    Q_INVOKABLE bool transferBlocked(QObject* tab) const;
     Q_INVOKABLE void addIncomingCall(QObject* view, QObject* tab);
     Q_INVOKABLE void removeCallTab(QObject* view, QObject* tab);
     Q_INVOKABLE void clearCallTabs(QObject* view);
