@@ -155,7 +155,7 @@ Item {
         }
 
         Loader {
-            objectName: "mainProfileTab"
+            objectName: "mainProfileTabLoader"
             anchors.fill: parent
             anchors.topMargin: strip.tabHeight + 1
             anchors.leftMargin: 1
