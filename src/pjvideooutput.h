@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QQuickItem>
+#include <QQuickPaintedItem>
 
-// Placeholder item where the call views show video; audio-only calls leave it empty.
-class PJVideoOutput : public QQuickItem {
+// Where a call's video would go; audio-only calls get a fixed red square.
+class PJVideoOutput : public QQuickPaintedItem {
     Q_OBJECT
 public:
     explicit PJVideoOutput(QQuickItem* parent = nullptr);
+
+    void paint(QPainter* painter) override;
 };

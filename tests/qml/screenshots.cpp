@@ -1,21 +1,27 @@
 // Writes PNGs of the main window in each theme, its menus, the sign-in window
 // (with its proxy page, and in Polish), the change-password and About
-// windows, the contact list, grid and card with demo rows, and the widget
+// windows, the contact list, grid and card with demo rows, the call area with
+// a demo call and the incoming-call pop-up, and the widget
 // gallery:
 //   ravu_screenshots <folder> <gallery.qml>
 // Runs inside a desktop session (scripts/screenshots starts a headless one).
+#include "callstabview.h"
 #include "core.h"
 #include "listmodel.h"
 #include "models/callmodeitem.h"
+#include "models/calltab.h"
 #include "models/ciditem.h"
 #include "models/contactfolderitem.h"
 #include "models/contactitem.h"
+#include "models/deviceitem.h"
 #include "models/historyitem.h"
+#include "models/localchannelcontainer.h"
 #include "models/messageitem.h"
 #include "models/queueitem.h"
 #include "models/roomtab.h"
-#include "roomstabview.h"
 #include "qmlsetup.h"
+#include "roomstabview.h"
+#include "yodtypes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -372,8 +378,8 @@ int main(int argc, char** argv)
         {
             QObject* rootItem = window->findChild<QObject*>(QStringLiteral("rootItem"));
             listModel* queues = core::instance()->queuesModel();
-            const char* const queueNames[][3] = {{"q1", "Sales", "notice"}, {"q2", "Support", "critical"},
-                                                 {"q3", "Billing", ""}};
+            const char* const queueNames[][3] = {
+                {"q1", "Sales", "notice"}, {"q2", "Support", "critical"}, {"q3", "Billing", ""}};
             for (int i = 0; i < 3; ++i) {
                 auto* queue = new queueItem(queues);
                 queue->setIdentifier(QLatin1String(queueNames[i][0]));
@@ -458,6 +464,43 @@ int main(int argc, char** argv)
                 QMetaObject::invokeMethod(rootItem, "collapseModule");
             settle(300);
             queues->clear(true);
+        }
+
+        // the call area with one call up, and the pop-up of a second, ringing one
+        if (auto* tabs = window->findChild<callsTabView*>(QStringLiteral("callTabsModel"))) {
+            auto* up = new callTab(tabs);
+            up->setId(QStringLiteral("demo-call-1"));
+            up->setName(QStringLiteral("Alma Lindqvist"));
+            up->setCallNumber(QStringLiteral("+46 8 123 456"));
+            up->setChannelId(QStringLiteral("demo-channel-1"));
+            up->setAccountId(QStringLiteral("demo-desk"));
+            up->setExistsOnList(true);
+            up->setCallTalkTime(83);
+            up->setChannelStatus(YODTypes::ChannelUp);
+            tabs->appendTabByApi(up);
+            auto* ringing = new callTab(tabs);
+            ringing->setId(QStringLiteral("demo-call-2"));
+            ringing->setName(QStringLiteral("Piotr Nowak"));
+            ringing->setCallNumber(QStringLiteral("+48 22 765 43 21"));
+            ringing->setChannelId(QStringLiteral("demo-channel-2"));
+            ringing->setAccountId(QStringLiteral("demo-desk"));
+            ringing->setExistsOnList(true);
+            ringing->setChannelStatus(YODTypes::ChannelRinging);
+            auto* device = new deviceItem(ringing->ringingDevices());
+            device->setName(QStringLiteral("Desk phone"));
+            device->setChannelId(QStringLiteral("demo-channel-2"));
+            device->setAccountId(QStringLiteral("demo-desk"));
+            device->setPjsipCallId(-1);
+            ringing->ringingDevices()->appendRow(device);
+            tabs->appendTabByApi(ringing);
+            settle(500);
+            ok = save(window, folder.filePath(QStringLiteral("calls.png"))) && ok;
+            tabs->incomingCallsModel()->appendRow(ringing);
+            settle(800);
+            ok = shoot(findWindow(window, "callWindow"), folder.filePath(QStringLiteral("call-window.png"))) && ok;
+            tabs->incomingCallsModel()->clear(false);
+            tabs->clearExcept({});
+            settle(300);
         }
 
         ok =

@@ -5,8 +5,8 @@
 // against, and the local service the REST client talks to.
 #include <QObject>
 #include <QString>
-#include <QTcpServer>
 #include <QStringList>
+#include <QTcpServer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -44,6 +44,21 @@ public:
 
     // The text of settings.ini as it is on disk now.
     Q_INVOKABLE QString settingsFileText() const;
+    // Call tabs of a CallsTabViewModel made of the real rows. Fields are the
+    // row's setters without "set" (name, callNumber, channelId, ...).
+    Q_INVOKABLE QObject* addCallTab(QObject* view, const QVariantMap& fields);
+    Q_INVOKABLE void setCallTab(QObject* tab, const QVariantMap& fields);
+    // which: "ringing", "local" or "move"; fields as for deviceItem.
+    Q_INVOKABLE void addTabDevice(QObject* tab, const QString& which, const QVariantMap& fields);
+    Q_INVOKABLE bool transferBlocked(QObject* tab) const;
+    Q_INVOKABLE void addIncomingCall(QObject* view, QObject* tab);
+    Q_INVOKABLE void removeCallTab(QObject* view, QObject* tab);
+    Q_INVOKABLE void clearCallTabs(QObject* view);
+    // Rows of global.callsHistory; clearCallRows also empties global.automationList.
+    Q_INVOKABLE void addHistory(const QString& srcNumber, const QString& dstNumber, const QString& direction);
+    Q_INVOKABLE void clearCallRows();
+    // The softphone's account as provisioning would leave it.
+    Q_INVOKABLE void setSoftphone(const QString& accountId, bool available);
 
     // The brand links the main window publishes.
     Q_INVOKABLE void setBrandLinks(const QString& administration, const QString& manuals, const QString& support);

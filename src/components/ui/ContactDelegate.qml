@@ -24,6 +24,7 @@ Item {
     readonly property bool activeIconHovered: activeIcon.visible && activeIconArea.containsMouse
     readonly property bool nextEventHovered: nextStrip.visible && nextStripArea.containsMouse
     readonly property bool dropdownOpen: emailDropdown.expanded || numberDropdown.expanded || chatDropdown.expanded
+                                         || transfersDropdown.expanded
     readonly property bool buttonsShown: (contactArea.containsMouse || dropdownOpen)
                                          && !activeIconHovered && !nextEventHovered
     property bool favouriteToggled: row.favouriteLevel !== 0
@@ -443,6 +444,17 @@ Item {
                 visible: global.currentChannelId !== ""
                 leftBorderLineVisible: buttons.lineBefore(this)
                 onClicked: network.waitOnUser(global.currentChannelId, delegate.row.contactId)
+            }
+            TransfersDropdown {
+                id: transfersDropdown
+                objectName: "transfersDropdown"
+                currentIndex: index
+                image: "transferIcon"
+                model: delegate.row.phoneNumbers
+                visible: global.currentChannelId !== ""
+                view: delegate.gridMode ? delegate.GridView.view : null
+                leftBorderLineVisible: buttons.lineBefore(this)
+                onClicked: delegate.makeCurrent()
             }
             ListButton {
                 objectName: "callExtensionButton"
