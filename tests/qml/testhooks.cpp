@@ -146,317 +146,317 @@ QString testHooks::settingsFileText() const
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
-    namespace {
+}
 
-    // The fields the tests give, by the row's setter names without "set".
-    void applyFields(callTab* row, const QVariantMap& f)
-    {
-        const auto text = [&](const char* key, void (callTab::*set)(const QString&)) {
-            if (f.contains(QLatin1String(key)))
-                (row->*set)(f.value(QLatin1String(key)).toString());
-        };
-        const auto number = [&](const char* key, void (callTab::*set)(int)) {
-            if (f.contains(QLatin1String(key)))
-                (row->*set)(f.value(QLatin1String(key)).toInt());
-        };
-        const auto flag = [&](const char* key, void (callTab::*set)(bool)) {
-            if (f.contains(QLatin1String(key)))
-                (row->*set)(f.value(QLatin1String(key)).toBool());
-        };
-        text("id", &callTab::setId);
-        text("name", &callTab::setName);
-        text("callNumber", &callTab::setCallNumber);
-        text("channelId", &callTab::setChannelId);
-        text("accountId", &callTab::setAccountId);
-        text("atxferId", &callTab::setAtxferId);
-        text("callRecordingId", &callTab::setCallRecordingId);
-        text("pjsipCallId", &callTab::setPjsipCallId);
-        text("did", &callTab::setDid);
-        text("diversion", &callTab::setDiversion);
-        number("channelStatus", &callTab::setChannelStatus);
-        number("callDirection", &callTab::setCallDirection);
-        number("callTalkTime", &callTab::setCallTalkTime);
-        number("remoteCount", &callTab::setRemoteCount);
-        number("callRecordingDuration", &callTab::setCallRecordingDuration);
-        flag("existsOnList", &callTab::setExistsOnList);
-        flag("hold", &callTab::setHold);
-        flag("internalMute", &callTab::setInternalMute);
-    }
+namespace {
 
-    void applyFields(deviceItem* device, const QVariantMap& f)
-    {
-        if (f.contains(QStringLiteral("name")))
-            device->setName(f.value(QStringLiteral("name")).toString());
-        if (f.contains(QStringLiteral("channelId")))
-            device->setChannelId(f.value(QStringLiteral("channelId")).toString());
-        if (f.contains(QStringLiteral("accountId")))
-            device->setAccountId(f.value(QStringLiteral("accountId")).toString());
-        if (f.contains(QStringLiteral("pjsipCallId")))
-            device->setPjsipCallId(f.value(QStringLiteral("pjsipCallId")).toInt());
-        if (f.contains(QStringLiteral("enabled")))
-            device->setEnabled(f.value(QStringLiteral("enabled")).toBool());
-    }
+// The fields the tests give, by the row's setter names without "set".
+void applyFields(callTab* row, const QVariantMap& f)
+{
+    const auto text = [&](const char* key, void (callTab::*set)(const QString&)) {
+        if (f.contains(QLatin1String(key)))
+            (row->*set)(f.value(QLatin1String(key)).toString());
+    };
+    const auto number = [&](const char* key, void (callTab::*set)(int)) {
+        if (f.contains(QLatin1String(key)))
+            (row->*set)(f.value(QLatin1String(key)).toInt());
+    };
+    const auto flag = [&](const char* key, void (callTab::*set)(bool)) {
+        if (f.contains(QLatin1String(key)))
+            (row->*set)(f.value(QLatin1String(key)).toBool());
+    };
+    text("id", &callTab::setId);
+    text("name", &callTab::setName);
+    text("callNumber", &callTab::setCallNumber);
+    text("channelId", &callTab::setChannelId);
+    text("accountId", &callTab::setAccountId);
+    text("atxferId", &callTab::setAtxferId);
+    text("callRecordingId", &callTab::setCallRecordingId);
+    text("pjsipCallId", &callTab::setPjsipCallId);
+    text("did", &callTab::setDid);
+    text("diversion", &callTab::setDiversion);
+    number("channelStatus", &callTab::setChannelStatus);
+    number("callDirection", &callTab::setCallDirection);
+    number("callTalkTime", &callTab::setCallTalkTime);
+    number("remoteCount", &callTab::setRemoteCount);
+    number("callRecordingDuration", &callTab::setCallRecordingDuration);
+    flag("existsOnList", &callTab::setExistsOnList);
+    flag("hold", &callTab::setHold);
+    flag("internalMute", &callTab::setInternalMute);
+}
 
-    } // namespace
+void applyFields(deviceItem* device, const QVariantMap& f)
+{
+    if (f.contains(QStringLiteral("name")))
+        device->setName(f.value(QStringLiteral("name")).toString());
+    if (f.contains(QStringLiteral("channelId")))
+        device->setChannelId(f.value(QStringLiteral("channelId")).toString());
+    if (f.contains(QStringLiteral("accountId")))
+        device->setAccountId(f.value(QStringLiteral("accountId")).toString());
+    if (f.contains(QStringLiteral("pjsipCallId")))
+        device->setPjsipCallId(f.value(QStringLiteral("pjsipCallId")).toInt());
+    if (f.contains(QStringLiteral("enabled")))
+        device->setEnabled(f.value(QStringLiteral("enabled")).toBool());
+}
 
-    QObject* testHooks::addCallTab(QObject * view, const QVariantMap& fields)
-    {
-        auto* tabs = qobject_cast<callsTabView*>(view);
-        if (!tabs)
-            return nullptr;
-        auto* tab = new callTab(tabs);
-        setCallTab(tab, fields);
-        tabs->appendTabByApi(tab);
-        return tab;
-    }
+} // namespace
 
-    void testHooks::setCallTab(QObject * tab, const QVariantMap& fields)
-    {
-        auto* row = qobject_cast<callTab*>(tab);
-        if (!row)
-            return;
-        applyFields(row, fields);
-        row->refresh();
-    }
+QObject* testHooks::addCallTab(QObject* view, const QVariantMap& fields)
+{
+    auto* tabs = qobject_cast<callsTabView*>(view);
+    if (!tabs)
+        return nullptr;
+    auto* tab = new callTab(tabs);
+    setCallTab(tab, fields);
+    tabs->appendTabByApi(tab);
+    return tab;
+}
 
-    void testHooks::addTabDevice(QObject * tab, const QString& which, const QVariantMap& fields)
-    {
-        auto* row = qobject_cast<callTab*>(tab);
-        if (!row)
-            return;
-        localChannelContainer* container = which == QLatin1String("ringing") ? row->ringingDevices()
-                                           : which == QLatin1String("move")  ? row->moveDevices()
-                                                                             : row->localDevices();
-        auto* device = new deviceItem(container);
-        device->setEnabled(true);
-        device->setPjsipCallId(-1);
-        applyFields(device, fields);
-        container->appendRow(device);
-        row->refresh();
-    }
+void testHooks::setCallTab(QObject* tab, const QVariantMap& fields)
+{
+    auto* row = qobject_cast<callTab*>(tab);
+    if (!row)
+        return;
+    applyFields(row, fields);
+    row->refresh();
+}
 
-    bool testHooks::transferBlocked(QObject * tab) const
-    {
-        auto* row = qobject_cast<callTab*>(tab);
-        return row && row->transferBlocked();
-    }
+void testHooks::addTabDevice(QObject* tab, const QString& which, const QVariantMap& fields)
+{
+    auto* row = qobject_cast<callTab*>(tab);
+    if (!row)
+        return;
+    localChannelContainer* container = which == QLatin1String("ringing") ? row->ringingDevices()
+                                       : which == QLatin1String("move")  ? row->moveDevices()
+                                                                         : row->localDevices();
+    auto* device = new deviceItem(container);
+    device->setEnabled(true);
+    device->setPjsipCallId(-1);
+    applyFields(device, fields);
+    container->appendRow(device);
+    row->refresh();
+}
 
-    void testHooks::addIncomingCall(QObject * view, QObject * tab)
-    {
-        auto* tabs = qobject_cast<callsTabView*>(view);
-        auto* row = qobject_cast<callTab*>(tab);
-        if (tabs && row)
-            tabs->incomingCallsModel()->appendRow(row);
-    }
+bool testHooks::transferBlocked(QObject* tab) const
+{
+    auto* row = qobject_cast<callTab*>(tab);
+    return row && row->transferBlocked();
+}
 
-    void testHooks::removeCallTab(QObject * view, QObject * tab)
-    {
-        auto* tabs = qobject_cast<callsTabView*>(view);
-        auto* row = qobject_cast<callTab*>(tab);
-        if (tabs && row)
-            tabs->removeTab(row);
-    }
+void testHooks::addIncomingCall(QObject* view, QObject* tab)
+{
+    auto* tabs = qobject_cast<callsTabView*>(view);
+    auto* row = qobject_cast<callTab*>(tab);
+    if (tabs && row)
+        tabs->incomingCallsModel()->appendRow(row);
+}
 
-    void testHooks::clearCallTabs(QObject * view)
-    {
-        auto* tabs = qobject_cast<callsTabView*>(view);
-        if (tabs)
-            tabs->clearExcept({});
-    }
+void testHooks::removeCallTab(QObject* view, QObject* tab)
+{
+    auto* tabs = qobject_cast<callsTabView*>(view);
+    auto* row = qobject_cast<callTab*>(tab);
+    if (tabs && row)
+        tabs->removeTab(row);
+}
 
-    void testHooks::addHistory(const QString& srcNumber, const QString& dstNumber, const QString& direction)
-    {
-        listModel* model = core::instance()->callsHistoryModel();
-        auto* item = new historyItem(model);
-        item->setIdentifier(QStringLiteral("h%1").arg(model->count()));
-        item->setSrcNumber(srcNumber);
-        item->setDstNumber(dstNumber);
-        item->setDirection(direction);
-        model->appendRow(item);
-    }
+void testHooks::clearCallTabs(QObject* view)
+{
+    auto* tabs = qobject_cast<callsTabView*>(view);
+    if (tabs)
+        tabs->clearExcept({});
+}
 
-    void testHooks::clearCallRows()
-    {
-        core::instance()->callsHistoryModel()->clear(true);
-        core::instance()->automationListModel()->clear(true);
-    }
+void testHooks::addHistory(const QString& srcNumber, const QString& dstNumber, const QString& direction)
+{
+    listModel* model = core::instance()->callsHistoryModel();
+    auto* item = new historyItem(model);
+    item->setIdentifier(QStringLiteral("h%1").arg(model->count()));
+    item->setSrcNumber(srcNumber);
+    item->setDstNumber(dstNumber);
+    item->setDirection(direction);
+    model->appendRow(item);
+}
 
-    void testHooks::setSoftphone(const QString& accountId, bool available)
-    {
-        sipProxy::instance()->setProvisioned(accountId, available);
-    }
+void testHooks::clearCallRows()
+{
+    core::instance()->callsHistoryModel()->clear(true);
+    core::instance()->automationListModel()->clear(true);
+}
 
-    void testHooks::setBrandLinks(const QString& administration, const QString& manuals, const QString& support)
-    {
-        if (!m_engine)
-            return;
-        QQmlContext* context = m_engine->rootContext();
-        context->setContextProperty(QStringLiteral("ADMINISTRATION_URL"), administration);
-        context->setContextProperty(QStringLiteral("MANUALS_URL"), manuals);
-        context->setContextProperty(QStringLiteral("SUPPORT_URL"), support);
-    }
+void testHooks::setSoftphone(const QString& accountId, bool available)
+{
+    sipProxy::instance()->setProvisioned(accountId, available);
+}
 
-    int testHooks::listeningPort()
-    {
-        if (!m_listening.isListening())
-            m_listening.listen(QHostAddress::LocalHost, 0);
-        return m_listening.serverPort();
-    }
+void testHooks::setBrandLinks(const QString& administration, const QString& manuals, const QString& support)
+{
+    if (!m_engine)
+        return;
+    QQmlContext* context = m_engine->rootContext();
+    context->setContextProperty(QStringLiteral("ADMINISTRATION_URL"), administration);
+    context->setContextProperty(QStringLiteral("MANUALS_URL"), manuals);
+    context->setContextProperty(QStringLiteral("SUPPORT_URL"), support);
+}
 
-    int testHooks::closedPort()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const int port = probe.serverPort();
-        probe.close();
-        return port;
-    }
+int testHooks::listeningPort()
+{
+    if (!m_listening.isListening())
+        m_listening.listen(QHostAddress::LocalHost, 0);
+    return m_listening.serverPort();
+}
 
-    QString testHooks::restProxy() const
-    {
-        const QNetworkProxy proxy = accessManager::instance()->proxy();
-        if (proxy.type() == QNetworkProxy::DefaultProxy)
-            return QStringLiteral("default");
-        return proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port());
-    }
+int testHooks::closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
 
-    bool testHooks::signIn()
-    {
-        if (!m_service)
-            return false;
-        accessManager* network = accessManager::instance();
-        QSignalSpy finished(network, &accessManager::authorisationFinished);
-        network->authorisationRequest(m_service->demoLogin(), m_service->demoPassword());
-        if (!finished.wait(5000))
-            return false;
-        const QJsonObject object = QJsonDocument::fromJson(finished.first().first().toByteArray()).object();
-        network->setAccessToken(object.value(QStringLiteral("access_token")).toString().toUtf8());
-        network->setRefreshToken(object.value(QStringLiteral("refresh_token")).toString().toUtf8());
-        network->setAuthWaiting(false);
-        if (network->accessToken().isEmpty())
-            return false;
-        QSignalSpy profile(network, &accessManager::profileFinished);
-        network->profileRequest();
-        if (!profile.wait(5000))
-            return false;
-        const QString id = QJsonDocument::fromJson(profile.first().first().toByteArray())
-                               .object()
-                               .value(QStringLiteral("id"))
-                               .toString();
-        core::instance()->setOwnUserId(id);
-        return !id.isEmpty();
-    }
+QString testHooks::restProxy() const
+{
+    const QNetworkProxy proxy = accessManager::instance()->proxy();
+    if (proxy.type() == QNetworkProxy::DefaultProxy)
+        return QStringLiteral("default");
+    return proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port());
+}
 
-    QVariantList testHooks::requestPaths(const QString& method) const
-    {
-        QVariantList paths;
-        if (!m_service)
-            return paths;
-        const QList<ravuservice::RecordedRequest> requests = m_service->requests();
-        for (const ravuservice::RecordedRequest& request : requests) {
-            if (request.method == method)
-                paths.append(request.path);
-        }
+bool testHooks::signIn()
+{
+    if (!m_service)
+        return false;
+    accessManager* network = accessManager::instance();
+    QSignalSpy finished(network, &accessManager::authorisationFinished);
+    network->authorisationRequest(m_service->demoLogin(), m_service->demoPassword());
+    if (!finished.wait(5000))
+        return false;
+    const QJsonObject object = QJsonDocument::fromJson(finished.first().first().toByteArray()).object();
+    network->setAccessToken(object.value(QStringLiteral("access_token")).toString().toUtf8());
+    network->setRefreshToken(object.value(QStringLiteral("refresh_token")).toString().toUtf8());
+    network->setAuthWaiting(false);
+    if (network->accessToken().isEmpty())
+        return false;
+    QSignalSpy profile(network, &accessManager::profileFinished);
+    network->profileRequest();
+    if (!profile.wait(5000))
+        return false;
+    const QString id =
+        QJsonDocument::fromJson(profile.first().first().toByteArray()).object().value(QStringLiteral("id")).toString();
+    core::instance()->setOwnUserId(id);
+    return !id.isEmpty();
+}
+
+QVariantList testHooks::requestPaths(const QString& method) const
+{
+    QVariantList paths;
+    if (!m_service)
         return paths;
+    const QList<ravuservice::RecordedRequest> requests = m_service->requests();
+    for (const ravuservice::RecordedRequest& request : requests) {
+        if (request.method == method)
+            paths.append(request.path);
     }
+    return paths;
+}
 
-    void testHooks::clearRequests()
-    {
-        if (m_service)
-            m_service->clearRequests();
-    }
+void testHooks::clearRequests()
+{
+    if (m_service)
+        m_service->clearRequests();
+}
 
-    void testHooks::failNext(int status, int times)
-    {
-        if (!m_service)
-            return;
-        ravuservice::Fault fault;
-        fault.status = status;
-        fault.times = times;
-        m_service->setGlobalFault(fault);
-    }
+void testHooks::failNext(int status, int times)
+{
+    if (!m_service)
+        return;
+    ravuservice::Fault fault;
+    fault.status = status;
+    fault.times = times;
+    m_service->setGlobalFault(fault);
+}
 
-    void testHooks::failRoute(const QString& method, const QString& pattern, int status)
-    {
-        if (!m_service)
-            return;
-        ravuservice::Fault fault;
-        fault.status = status;
-        m_service->setFault(method, pattern, fault);
-    }
+void testHooks::failRoute(const QString& method, const QString& pattern, int status)
+{
+    if (!m_service)
+        return;
+    ravuservice::Fault fault;
+    fault.status = status;
+    m_service->setFault(method, pattern, fault);
+}
 
-    void testHooks::nonJsonRoute(const QString& method, const QString& pattern)
-    {
-        if (!m_service)
-            return;
-        ravuservice::Fault fault;
-        fault.action = ravuservice::Fault::Action::NonJsonBody;
-        m_service->setFault(method, pattern, fault);
-    }
+void testHooks::nonJsonRoute(const QString& method, const QString& pattern)
+{
+    if (!m_service)
+        return;
+    ravuservice::Fault fault;
+    fault.action = ravuservice::Fault::Action::NonJsonBody;
+    m_service->setFault(method, pattern, fault);
+}
 
-    void testHooks::clearFaults()
-    {
-        if (m_service)
-            m_service->clearFaults();
-    }
+void testHooks::clearFaults()
+{
+    if (m_service)
+        m_service->clearFaults();
+}
 
-    void testHooks::addRoom(QObject * tabs, const QString& identifier, const QString& name, const QString& ownerId)
-    {
-        auto* view = qobject_cast<roomsTabView*>(tabs);
-        if (!view)
-            return;
-        auto* tab = new roomTab;
-        tab->setIdentifier(identifier);
-        tab->setName(name);
-        tab->setOwnerId(ownerId);
-        view->appendTab(tab);
-    }
+void testHooks::addRoom(QObject* tabs, const QString& identifier, const QString& name, const QString& ownerId)
+{
+    auto* view = qobject_cast<roomsTabView*>(tabs);
+    if (!view)
+        return;
+    auto* tab = new roomTab;
+    tab->setIdentifier(identifier);
+    tab->setName(name);
+    tab->setOwnerId(ownerId);
+    view->appendTab(tab);
+}
 
-    void testHooks::addRoomUser(QObject * tabs, const QString& roomId, const QString& userId, const QString& name,
-                                const QString& surname, const QString& extension)
-    {
-        auto* view = qobject_cast<roomsTabView*>(tabs);
-        roomTab* tab = view ? view->findTab(roomId) : nullptr;
-        if (!tab)
-            return;
-        contactItem directoryRow(userId + QStringLiteral("_user"));
-        directoryRow.setContactId(userId);
-        directoryRow.setContactName(name);
-        directoryRow.setContactSurname(surname);
-        directoryRow.setExtensionNumber(extension);
-        tab->addUser(&directoryRow);
-    }
+void testHooks::addRoomUser(QObject* tabs, const QString& roomId, const QString& userId, const QString& name,
+                            const QString& surname, const QString& extension)
+{
+    auto* view = qobject_cast<roomsTabView*>(tabs);
+    roomTab* tab = view ? view->findTab(roomId) : nullptr;
+    if (!tab)
+        return;
+    contactItem directoryRow(userId + QStringLiteral("_user"));
+    directoryRow.setContactId(userId);
+    directoryRow.setContactName(name);
+    directoryRow.setContactSurname(surname);
+    directoryRow.setExtensionNumber(extension);
+    tab->addUser(&directoryRow);
+}
 
-    void testHooks::addRoomMessage(QObject * tabs, const QString& roomId, const QString& identifier,
-                                   const QString& name, const QString& content, bool live)
-    {
-        auto* view = qobject_cast<roomsTabView*>(tabs);
-        roomTab* tab = view ? view->findTab(roomId) : nullptr;
-        if (!tab)
-            return;
-        auto* row = new messageItem;
-        row->setIdentifier(identifier);
-        row->setName(name);
-        row->setSurname(QStringLiteral("Doe"));
-        row->setContent(content);
-        row->setTime(QStringLiteral("2026.01.02 10:00:00"));
-        if (live)
-            tab->setExpectedMessagesCount(tab->expectedMessagesCount() + 1);
-        tab->addMessage(row);
-    }
+void testHooks::addRoomMessage(QObject* tabs, const QString& roomId, const QString& identifier, const QString& name,
+                               const QString& content, bool live)
+{
+    auto* view = qobject_cast<roomsTabView*>(tabs);
+    roomTab* tab = view ? view->findTab(roomId) : nullptr;
+    if (!tab)
+        return;
+    auto* row = new messageItem;
+    row->setIdentifier(identifier);
+    row->setName(name);
+    row->setSurname(QStringLiteral("Doe"));
+    row->setContent(content);
+    row->setTime(QStringLiteral("2026.01.02 10:00:00"));
+    if (live)
+        tab->setExpectedMessagesCount(tab->expectedMessagesCount() + 1);
+    tab->addMessage(row);
+}
 
-    void testHooks::setRoomState(QObject * tabs, const QString& roomId, bool end, bool blocked)
-    {
-        auto* view = qobject_cast<roomsTabView*>(tabs);
-        roomTab* tab = view ? view->findTab(roomId) : nullptr;
-        if (!tab)
-            return;
-        tab->setEnd(end);
-        tab->setBlocked(blocked);
-    }
+void testHooks::setRoomState(QObject* tabs, const QString& roomId, bool end, bool blocked)
+{
+    auto* view = qobject_cast<roomsTabView*>(tabs);
+    roomTab* tab = view ? view->findTab(roomId) : nullptr;
+    if (!tab)
+        return;
+    tab->setEnd(end);
+    tab->setBlocked(blocked);
+}
 
-    void testHooks::clearRooms(QObject * tabs)
-    {
-        if (auto* view = qobject_cast<roomsTabView*>(tabs))
-            view->clear();
-    }
+void testHooks::clearRooms(QObject* tabs)
+{
+    if (auto* view = qobject_cast<roomsTabView*>(tabs))
+        view->clear();
+}
