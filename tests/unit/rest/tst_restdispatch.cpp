@@ -24,6 +24,7 @@ QVariantMap contextValues()
             {QStringLiteral("reconnect"), true},
             {QStringLiteral("roomId"), QStringLiteral("r1")},
             {QStringLiteral("id"), QStringLiteral("i1")},
+            {QStringLiteral("mailboxId"), QStringLiteral("m1")},
             {QStringLiteral("path"), QStringLiteral("/tmp/audio")},
             {QStringLiteral("autoplay"), true},
             {QStringLiteral("queueId"), QStringLiteral("q1")},
@@ -85,6 +86,9 @@ QList<expectation> expectations()
         {28, "browseHistoryFinished(QByteArray)", {kBody}},
         {29, "browseRecordingsFinished(QByteArray)", {kBody}},
         {30, "recordingFinished(QByteArray)", {kBody}},
+        {31, "removeHistoryEntryFinished(QString)", {i1}},
+        {32, "removeRecordingFinished(QString)", {i1}},
+        {33, "removeVoicemailFinished(QString,QString)", {QStringLiteral("m1"), i1}},
         {34, "sipSettingsFinished(QByteArray)", {kBody}},
         {35, "downloadRecordingFinished(QByteArray,QString,QString,bool)", {kBody, i1, audio, true}},
         {36, "downloadVoicemailFinished(QByteArray,QString,QString,bool)", {kBody, i1, audio, true}},
@@ -106,6 +110,9 @@ QList<expectation> expectations()
         {72, "editScheduleFinished(QString,QString)", {QStringLiteral("cal1"), p1}},
         {80, "userProfileFinished(QByteArray,QString,QString,bool)", {kBody, u1, p1, true}},
         {82, "refreshTokenRenewFinished(QByteArray,bool)", {kBody, true}},
+        {84, "clearHistoryFinished()", {}},
+        {85, "clearVoicemailsFinished(QString)", {QStringLiteral("m1")}},
+        {86, "clearRecordingsFinished()", {}},
         {87, "roomLeaveFinished(QString,QString)", {r1, u1}},
         {89, "updatesCheckingFinished(QByteArray,QString,bool)", {kBody, beta, true}},
         {90, "releaseNotesFinished(QByteArray,QString,bool)", {kBody, beta, true}},
@@ -191,7 +198,7 @@ void tst_restDispatch::spyOnReplySignals()
         m_spies.push_back(std::make_unique<QSignalSpy>(accessManager::instance(), signature.constData()));
         m_spyNames.append(QString::fromLatin1(method.methodSignature()));
     }
-    QCOMPARE(int(m_spies.size()), 54);
+    QCOMPARE(int(m_spies.size()), 60);
 }
 
 QStringList tst_restDispatch::emittedSignals() const
