@@ -128,7 +128,9 @@ bool UploadServer::start(quint16 listenPort, QString* error)
     ssh_key key = importIdentity(m_identity);
     if (!key)
         return fail(QStringLiteral("the upload server has no usable host key"));
-    if (!QDir().mkpath(m_folder)) {
+    // Uploaded logs are the users' business: the folder is the owner's only.
+    if (!QDir().mkpath(m_folder) ||
+        !QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         ssh_key_free(key);
         return fail(QStringLiteral("cannot make the upload folder %1").arg(m_folder));
     }
