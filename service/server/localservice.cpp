@@ -4,6 +4,7 @@
 #include "eventchannel.h"
 #include "routes.h"
 #include "tlsmaterial.h"
+#include "uploadserver.h"
 
 #include <httplib.h>
 
@@ -204,6 +205,8 @@ struct LocalService::Private {
     int tokenLifetime = 3600;
     EventSink eventSink;
     std::unique_ptr<EventChannel> events;
+    std::unique_ptr<UploadServer> upload;
+    void startUploadServer();
 
     QList<RecordedRequest> records;
     std::unique_ptr<DemoCompany> demo;
@@ -564,13 +567,39 @@ bool LocalService::Private::writeDeployment(QString* error)
     text += "[events]\nhost=localhost\nport=" + QByteArray::number(eventsPort) + "\n";
     text += "[portal]\nbaseUrl=" + base.toUtf8() + "\n";
     text += "[tls]\ncaFiles=ca.pem\n";
-    text += "[logUpload]\nhost=localhost\nport=2222\nuser=upload\npassword=" + uploadPassword.toUtf8() + "\nhostKey=\n";
+    // The upload server listens on 127.0.0.1 only, so the address rather than
+    // a name that may resolve to ::1 first. Without a running server the key
+    // stays empty and the client refuses to upload.
+    const quint16 uploadPort = upload ? upload->port() : settings.uploadPort;
+    const QString hostKey = upload ? upload->hostKey() : QString();
+    text += "[logUpload]\nhost=127.0.0.1\nport=" + QByteArray::number(uploadPort) +
+            "\nuser=upload\npassword=" + uploadPassword.toUtf8() + "\nhostKey=" + hostKey.toUtf8() + "\n";
     if (!writePrivateFile(deploymentFile, text)) {
         if (error)
             *error = QStringLiteral("cannot write %1").arg(deploymentFile);
         return false;
     }
     return true;
+}
+
+void LocalService::Private::startUploadServer()
+{
+    if (!settings.uploadServer || upload)
+        return;
+    const QString dir = settings.stateDir;
+    const QByteArray identity = UploadServer::keptIdentity(dir + QStringLiteral("/upload-hostkey"));
+    if (identity.isEmpty()) {
+        qWarning("ravu-service: no host key for the upload server in %s; uploads are off", qPrintable(dir));
+        return;
+    }
+    auto server = std::make_unique<UploadServer>(QStringLiteral("upload"), uploadPassword,
+                                                 dir + QStringLiteral("/uploads"), identity);
+    QString reason;
+    if (!server->start(settings.uploadPort, &reason)) {
+        qWarning("ravu-service: %s; uploads are off", qPrintable(reason));
+        return;
+    }
+    upload = std::move(server);
 }
 
 void LocalService::Private::loadTokens()
@@ -682,11 +711,13 @@ bool LocalService::start(QString* error)
             sink->publish(userId, type, event);
         });
     }
+    d->startUploadServer();
     return d->writeDeployment(error);
 }
 
 void LocalService::stop()
 {
+    d->upload.reset();
     if (d->events) {
         setEventSink(EventSink());
         d->events->stop();
@@ -761,6 +792,21 @@ QString LocalService::demoLogin() const
 QString LocalService::demoPassword() const
 {
     return d->demoPassword;
+}
+
+QString LocalService::uploadPassword() const
+{
+    return d->uploadPassword;
+}
+
+QString LocalService::uploadFolder() const
+{
+    return d->settings.stateDir + QStringLiteral("/uploads");
+}
+
+UploadServer* LocalService::uploadServer() const
+{
+    return d->upload.get();
 }
 
 void LocalService::addRoute(const QString& method, const QString& pattern, Handler handler, bool authenticated)

@@ -17,6 +17,7 @@ namespace ravuservice {
 
 class DemoCompany;
 class EventChannel;
+class UploadServer;
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
@@ -102,6 +103,10 @@ struct Settings {
     QString demoLogin = QStringLiteral("demo@talvora.local");
     QString demoPassword; // empty: made once and kept in the state folder
     int keepAliveSeconds = 5;
+    // The log-upload (SFTP) server on 127.0.0.1, with its host key kept in
+    // the state folder; the deployment file names its real port and key.
+    bool uploadServer = false;
+    quint16 uploadPort = 0; // 0: any free port
 };
 
 // The local stand-in of the hosted service: HTTPS on 127.0.0.1 with its own
@@ -131,6 +136,11 @@ public:
     QString deploymentFile() const;
     QString demoLogin() const;
     QString demoPassword() const;
+    // The log-upload account's password, and the folder uploads arrive in.
+    QString uploadPassword() const;
+    QString uploadFolder() const;
+    // The log-upload server; null unless the settings ask for it and it listens.
+    UploadServer* uploadServer() const;
 
     // Routes: method and a path pattern whose {name} segments match one
     // segment each. An authenticated route answers 401 unless the request

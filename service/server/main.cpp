@@ -1,6 +1,7 @@
 // ravu-service: the local service the client talks to in development.
 #include "eventchannel.h"
 #include "localservice.h"
+#include "uploadserver.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,9 +35,13 @@ int main(int argc, char** argv)
                                   QStringLiteral("port"), QStringLiteral("8443"));
     QCommandLineOption eventsOption(QStringLiteral("events-port"), QStringLiteral("Port of the event channel."),
                                     QStringLiteral("port"), QStringLiteral("8444"));
+    QCommandLineOption uploadOption(QStringLiteral("upload-port"),
+                                    QStringLiteral("Port of the log-upload (SFTP) server (0: any free port)."),
+                                    QStringLiteral("port"), QStringLiteral("2222"));
     parser.addOption(stateOption);
     parser.addOption(portOption);
     parser.addOption(eventsOption);
+    parser.addOption(uploadOption);
     parser.process(app);
 
     ravuservice::Settings settings;
@@ -52,6 +57,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ravu-service: bad events port %s\n", qPrintable(parser.value(eventsOption)));
         return 2;
     }
+    settings.uploadServer = true;
+    const uint uploadPort = parser.value(uploadOption).toUInt(&ok);
+    if (!ok || uploadPort > 65535) {
+        std::fprintf(stderr, "ravu-service: bad upload port %s\n", qPrintable(parser.value(uploadOption)));
+        return 2;
+    }
+    settings.uploadPort = quint16(uploadPort);
 
     ravuservice::LocalService service(settings);
     QString error;
@@ -61,6 +73,11 @@ int main(int argc, char** argv)
     }
     std::printf("ravu-service listening on %s (127.0.0.1:%u), events port %u\n", qPrintable(service.baseUrl()),
                 unsigned(service.port()), unsigned(service.eventChannel()->port()));
+    if (const ravuservice::UploadServer* upload = service.uploadServer())
+        std::printf("  log uploads: sftp://127.0.0.1:%u into %s\n", unsigned(upload->port()),
+                    qPrintable(upload->folder()));
+    else
+        std::printf("  log uploads: off (the upload server could not start)\n");
     std::printf("  deployment file: %s\n", qPrintable(service.deploymentFile()));
     std::printf("  demo login: %s / %s\n", qPrintable(service.demoLogin()), qPrintable(service.demoPassword()));
     std::fflush(stdout);

@@ -1,7 +1,8 @@
 // The log upload: the information file, the archive and its remote name,
 // and the upload against a real SSH/SFTP server on the loopback, including
 // a server with another host key, a refused password and no server at all.
-#include "sftptestserver.h"
+#include "uploadserver.h"
+#include "uploadstandins.h"
 
 #include "core.h"
 #include "modules/preferences.h"
@@ -23,29 +24,6 @@ namespace {
 const QString kUser = QStringLiteral("upload");
 const QString kPassword = QStringLiteral("tremorFig");
 const QByteArray kLog = "2024-03-03T14:05:09.000 [Debug] <main> first line\nsecond line\n";
-
-// The message window and the Preferences page, as far as the module uses them.
-class messageWindow : public QObject {
-    Q_OBJECT
-public:
-    explicit messageWindow(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("messageBoxWindow")); }
-    Q_INVOKABLE void show() { ++shown; }
-    int shown = 0;
-};
-
-class preferencesPage : public QObject {
-    Q_OBJECT
-public:
-    explicit preferencesPage(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("preferences")); }
-signals:
-    void uploadLogsFileRequest();
-};
-
-class rootStandIn : public QObject {
-    Q_OBJECT
-signals:
-    void preferencesReady();
-};
 
 QByteArray readAll(const QString& path)
 {
@@ -84,7 +62,7 @@ private:
     QString m_uploadDir;
     quint16 m_port = 0;
     QByteArray m_identity;
-    std::unique_ptr<sftpTestServer> m_server;
+    std::unique_ptr<ravuservice::UploadServer> m_server;
     rootStandIn* m_root = nullptr;
     messageWindow* m_window = nullptr;
     preferencesPage* m_page = nullptr;
@@ -98,10 +76,10 @@ void tst_logupload::initTestCase()
     m_uploadDir = m_folder.filePath(QStringLiteral("upload"));
     QVERIFY(QDir().mkpath(m_uploadDir));
 
-    m_server = std::make_unique<sftpTestServer>(kUser, kPassword, m_uploadDir);
+    m_server = std::make_unique<ravuservice::UploadServer>(kUser, kPassword, m_uploadDir);
     QVERIFY(m_server->start());
     m_port = m_server->port();
-    m_identity = m_server->privateKey();
+    m_identity = m_server->identity();
 
     const QString deploymentPath = m_folder.filePath(QStringLiteral("deployment.ini"));
     QFile ini(deploymentPath);
@@ -149,7 +127,7 @@ void tst_logupload::restartServer(const QString& password, const QByteArray& ide
     m_server.reset();
     if (password.isEmpty())
         return;
-    m_server = std::make_unique<sftpTestServer>(kUser, password, m_uploadDir, identity);
+    m_server = std::make_unique<ravuservice::UploadServer>(kUser, password, m_uploadDir, identity);
     QVERIFY(m_server->start(m_port));
 }
 
@@ -295,7 +273,7 @@ void tst_logupload::unusableHostKeyRefuses_data()
     QTest::newRow("none configured") << QString();
     QTest::newRow("unreadable") << QStringLiteral("ssh-ed25519 notbase64!!");
     QTest::newRow("unknown type") << QStringLiteral("ssh-foo AAAA");
-    QTest::newRow("another server's") << otherHostKey();
+    QTest::newRow("another server's") << ravuservice::UploadServer::publicKeyOf(ravuservice::UploadServer::generateIdentity());
 }
 
 void tst_logupload::unusableHostKeyRefuses()
