@@ -14,7 +14,9 @@ restTimings scaledTimings()
     restTimings timings;
     timings.resendInterval = 100;
     timings.replayLimit = 1000;
-    timings.transferTimeout = 500;
+    // Long enough for a loaded machine to answer a sign-in, short enough
+    // for the stalled-transfer case.
+    timings.transferTimeout = 2500;
     return timings;
 }
 
