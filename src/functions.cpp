@@ -178,6 +178,16 @@ QObject* findQmlObject(QObject* root, const QString& name)
     return root->findChild<QObject*>(name);
 }
 
+void setOkMessage(QObject* messageBox, const QString& header, const QString& content)
+{
+    if (!messageBox)
+        return;
+    messageBox->setProperty("header", header);
+    messageBox->setProperty("content", content);
+    messageBox->setProperty("key", -1);
+    messageBox->setProperty("cancelButtonVisible", false);
+}
+
 QJsonObject jsonObjectOf(const QByteArray& body)
 {
     return QJsonDocument::fromJson(body).object();

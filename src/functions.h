@@ -40,6 +40,9 @@ void connectQml(QObject* sender, const char* signal, QObject* receiver, const ch
 
 // The object of that name: the root itself or one of its descendants.
 QObject* findQmlObject(QObject* root, const QString& name);
+// Fills the main window's message box for a notice with only an OK button
+// (key -1); showing it is the caller's.
+void setOkMessage(QObject* messageBox, const QString& header, const QString& content);
 
 // The object or array of a reply body; empty when the body does not parse.
 QJsonObject jsonObjectOf(const QByteArray& body);

@@ -27,6 +27,17 @@ namespace {
 const char kAutomationListKey[] = "preferences/automationList";
 const char kEntryName[] = "ravu";
 
+// The automation's own copy of a phone account row.
+void appendAccount(automationItem* item, const callModeItem* mode)
+{
+    auto* account = new callModeItem(item->selectedAccounts());
+    account->setName(mode->name());
+    account->setLabel(mode->label());
+    account->setStatus(mode->status());
+    account->setId(mode->id());
+    item->selectedAccounts()->appendRow(account);
+}
+
 automationItem* automationAt(int index)
 {
     return qobject_cast<automationItem*>(core::instance()->automationListModel()->getRow(index));
@@ -118,12 +129,7 @@ void preferences::addNewAutomationItem()
         const auto* mode = qobject_cast<callModeItem*>(row);
         if (!mode)
             continue;
-        auto* account = new callModeItem(item->selectedAccounts());
-        account->setName(mode->name());
-        account->setLabel(mode->label());
-        account->setStatus(mode->status());
-        account->setId(mode->id());
-        item->selectedAccounts()->appendRow(account);
+        appendAccount(item, mode);
     }
     automations->appendRow(item);
     saveAutomationList();
@@ -135,12 +141,7 @@ void preferences::addSelectedAccount(int automationItemIndex, int accountIndex)
     const auto* mode = qobject_cast<callModeItem*>(core::instance()->callModesModel()->getRow(accountIndex));
     if (!item || !mode || item->selectedAccounts()->find(mode->id()))
         return;
-    auto* account = new callModeItem(item->selectedAccounts());
-    account->setName(mode->name());
-    account->setLabel(mode->label());
-    account->setStatus(mode->status());
-    account->setId(mode->id());
-    item->selectedAccounts()->appendRow(account);
+    appendAccount(item, mode);
 }
 
 void preferences::removeSelectedAccount(int automationItemIndex, const QString& accountId)
@@ -354,9 +355,6 @@ void preferences::showMessage(const QString& header, const QString& content)
         messageBoxWindow = findQmlObject(root, QStringLiteral("messageBoxWindow"));
     if (!messageBoxWindow)
         return;
-    messageBoxWindow->setProperty("header", header);
-    messageBoxWindow->setProperty("content", content);
-    messageBoxWindow->setProperty("key", -1);
-    messageBoxWindow->setProperty("cancelButtonVisible", false);
+    setOkMessage(messageBoxWindow, header, content);
     QMetaObject::invokeMethod(messageBoxWindow, "show");
 }

@@ -364,9 +364,6 @@ void updater::showMessage(const QString& header, const QString& content)
 {
     if (!messageBoxWindow)
         return;
-    messageBoxWindow->setProperty("header", header);
-    messageBoxWindow->setProperty("content", content);
-    messageBoxWindow->setProperty("key", -1);
-    messageBoxWindow->setProperty("cancelButtonVisible", false);
+    setOkMessage(messageBoxWindow, header, content);
     showWindow(messageBoxWindow, true);
 }
