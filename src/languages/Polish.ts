@@ -758,7 +758,7 @@
     </message>
     <message>
         <source>Select automatically</source>
-        <translation>Wybierz automatycznie</translation>
+        <translation>Dobierz automatycznie</translation>
     </message>
 </context>
 <context>
@@ -804,15 +804,15 @@
     <name>HistoryList</name>
     <message>
         <source>Unavailable</source>
-        <translation>Niedostępny</translation>
+        <translation>Niedostępne</translation>
     </message>
     <message>
         <source>Congestion</source>
-        <translation>Przeciążenie sieci</translation>
+        <translation>Przeciążenie</translation>
     </message>
     <message>
         <source>Invalid</source>
-        <translation>Nieprawidłowy numer</translation>
+        <translation>Nieprawidłowe</translation>
     </message>
     <message>
         <source>Busy</source>
@@ -840,7 +840,7 @@
     </message>
     <message>
         <source>Unknown</source>
-        <translation>Nieznany</translation>
+        <translation>Nieznane</translation>
     </message>
     <message>
         <source>Timestamp</source>
@@ -1100,7 +1100,7 @@
     </message>
     <message>
         <source>A contact comes online</source>
-        <translation>Kontakt staje się dostępny</translation>
+        <translation>Kontakt pojawia się online</translation>
     </message>
     <message>
         <source>A chat message is recieved</source>

@@ -260,7 +260,7 @@
     </message>
     <message>
         <source>Hold call</source>
-        <translation>Parkera samtalet</translation>
+        <translation>Sätt samtalet i vänteläge</translation>
     </message>
     <message>
         <source>Call keypad</source>
@@ -804,7 +804,7 @@
     <name>HistoryList</name>
     <message>
         <source>Unavailable</source>
-        <translation>Ej tillgänglig</translation>
+        <translation>Ej tillgängligt</translation>
     </message>
     <message>
         <source>Congestion</source>
@@ -812,7 +812,7 @@
     </message>
     <message>
         <source>Invalid</source>
-        <translation>Ogiltigt nummer</translation>
+        <translation>Ogiltigt</translation>
     </message>
     <message>
         <source>Busy</source>
@@ -840,7 +840,7 @@
     </message>
     <message>
         <source>Unknown</source>
-        <translation>Okänd</translation>
+        <translation>Okänt</translation>
     </message>
     <message>
         <source>Timestamp</source>
@@ -1100,7 +1100,7 @@
     </message>
     <message>
         <source>A contact comes online</source>
-        <translation>En kontakt blir tillgänglig</translation>
+        <translation>En kontakt kommer online</translation>
     </message>
     <message>
         <source>A chat message is recieved</source>
@@ -1112,7 +1112,7 @@
     </message>
     <message>
         <source>There is a new voicemail</source>
-        <translation>Ett nytt röstmeddelande finns</translation>
+        <translation>Ett nytt röstmeddelande har kommit</translation>
     </message>
     <message>
         <source>New call in queue</source>
