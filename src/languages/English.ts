@@ -25,6 +25,36 @@
     </message>
 </context>
 <context>
+    <name>AccountsFlow</name>
+    <message>
+        <source>Select accounts...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AllCallersList</name>
+    <message>
+        <source>QUEUE NAME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NUMBER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QUEUE TIME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ACTIONS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pickup call</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AuthorisationWindow</name>
     <message>
         <source>LANGUAGE CHANGE</source>
@@ -100,6 +130,76 @@
     </message>
 </context>
 <context>
+    <name>AutomationAccordion</name>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AutomationPreferences</name>
+    <message>
+        <source>Removing Automation Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Would you like to remove this item for sure?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Variables: $(REMOTE_NUMBER), $(REMOTE_NAME), $(INCOMING_PSTN_NUMBER), $(INCOMING_DIVERSION_NUMBER)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OPEN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OPEN WEB URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PROGRAM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>STARTUP PARAM.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View on call tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add new</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AvatarEditor</name>
     <message>
         <source>Choose image file</source>
@@ -149,6 +249,110 @@
     </message>
 </context>
 <context>
+    <name>CallTab</name>
+    <message>
+        <source>Add contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hold call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call keypad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound off/on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move call to another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer with default device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer with choosen device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hangup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hangup choosen device</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CallWindow</name>
+    <message>
+        <source>Incoming call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UNKNOWN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hangup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hangup choosen device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer with default device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer with choosen device</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CallsHistoryList</name>
+    <message>
+        <source>Make a transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make a call</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CallsInCueList</name>
+    <message>
+        <source>Pickup call</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChangePasswordWindow</name>
     <message>
         <source>Change password</source>
@@ -168,6 +372,60 @@
     </message>
     <message>
         <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatMembersList</name>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionPreferences</name>
+    <message>
+        <source>Proxy settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HOST</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PORT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Testing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LOGIN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PASSWORD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System settings</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -355,9 +613,322 @@
     </message>
 </context>
 <context>
+    <name>DaysSelector</name>
+    <message>
+        <source>Mon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FileIO</name>
     <message>
         <source>Unable to open the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GeneralPreferences</name>
+    <message>
+        <source>Application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start windowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start fullscreen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start minimized</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimize to tray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimize on close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Execute on system start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always on top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raise on voicemail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raise on contact is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raise on chat message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raise on incoming call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show popup on incoming call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always show schedule information on a user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimize on end call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LANGUAGE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>THEME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAYOUT DIRECTION</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UI scale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SCALE RATIO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>History</name>
+    <message>
+        <source>Search history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History cleaning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to remove all history entries?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VIEW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HistoryList</name>
+    <message>
+        <source>Unavailable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Congestion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You left a voicemail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Someone left you a voicemail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to remove this entry?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add as contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyButton</name>
+    <message>
+        <source>Waiting for keypress...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysPreferences</name>
+    <message>
+        <source>Enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ANSWER CALL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BLIND TRANSFER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATTENDANT TRANSFER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MARK TO DIAL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HANGUP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PARK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAKE CALL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FULL SCREEN</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LogsPreferences</name>
+    <message>
+        <source>Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload log</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -488,6 +1059,29 @@
     </message>
 </context>
 <context>
+    <name>MembersList</name>
+    <message>
+        <source>Resume agent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause agent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove agent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing agent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you wan&apos;t to remove this agent?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MessageWindow</name>
     <message>
         <source>OK</source>
@@ -495,6 +1089,134 @@
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotificationsPreferences</name>
+    <message>
+        <source>Notifications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A contact comes online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A chat message is recieved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is an incoming call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is a new voicemail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New call in queue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play sound when a chat message is received</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blink window when a chat message is received</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Organizer</name>
+    <message>
+        <source>Close scheduler</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Preferences</name>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changes has been saved...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This action will take effect after program restart. Would you like to do that now?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProfileAndCallsView</name>
+    <message>
+        <source>default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>forced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scheduled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Own profile tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show profiles selector</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfer to this call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End call</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -601,9 +1323,390 @@
     </message>
 </context>
 <context>
+    <name>QueueDetails</name>
+    <message>
+        <source>Close queue details module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CALLS IN QUEUE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LONGEST QUEUE TIME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AVAILIBLE / LOGGED IN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1/%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AVERAGE QUEUE TIME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ANSWERED / TOTAL CALLS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SERVICE LEVEL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AGENTS</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Queues</name>
+    <message>
+        <source>Queues</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Global queues overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1/%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call from device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QueuesCallersOverview</name>
+    <message>
+        <source>Incoming queue calls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ReconnectBar</name>
     <message>
         <source>Connection to server lost - &lt;u&gt;connect&lt;/u&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Recordings</name>
+    <message>
+        <source>Search recordings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recordings cleaning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to remove all recording entries?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordsList</name>
+    <message>
+        <source>Set a file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound file (*.mp3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound file (*.wav)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to remove this entry?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordsListFooter</name>
+    <message>
+        <source>Search mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No more data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading data...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordsPage</name>
+    <message>
+        <source>Close preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete all</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RoomTab</name>
+    <message>
+        <source>No more data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading data...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send message via sms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expand/Collapse members list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leave room</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leaving room</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure that you want leave this room?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleCreator</name>
+    <message>
+        <source>No repeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yearly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PROFILE SELECTOR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SET DESCRIPTION</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What am I doing?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>REPEAT EVERY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DAY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WEEK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MONTH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>END REPEATING AFTER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SearchBar</name>
+    <message>
+        <source>Call / Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make a transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make a call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calls history list</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SoundPreferences</name>
+    <message>
+        <source>Audio Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>INPUT DEVICE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OUTPUT DEVICE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play disconnect sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play waiting sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RINGING DEVICE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play ringing sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HEADSET - RESTART REQUIRED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Devices refreshed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -670,6 +1773,114 @@
     </message>
     <message>
         <source>Toggle contact grid</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TransferOptions</name>
+    <message>
+        <source>Blind transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attendant transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TransferSelector</name>
+    <message>
+        <source>Blind transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attendant transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TransfersDropdown</name>
+    <message>
+        <source>Make a transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TriggersFlow</name>
+    <message>
+        <source>incoming call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>outgoing call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>incoming call answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>outgoing call answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call hangup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>outgoing no answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select triggers...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdatesPreferences</name>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CURRENT VERSION</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BRANCH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update now</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Voicemails</name>
+    <message>
+        <source>Search voicemails</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voicemails cleaning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to remove all voicemail entries?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VolumeLevel</name>
+    <message>
+        <source>Sound level</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WeekScheduler</name>
+    <message>
+        <source>Week </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -834,6 +2045,41 @@
     </message>
     <message>
         <source>Type of OpenGL API used [system | angle | soft]</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>preferences</name>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Null channel error when uploading log file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid job when uploading log file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploading log file finished</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploading log file failed: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection error when uploading log file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel error when uploading log file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
