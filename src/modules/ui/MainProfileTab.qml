@@ -95,7 +95,9 @@ Rectangle {
         SelectableText {
             id: nameText
             objectName: "ownName"
-            width: Math.min(contentWidth, parent.width)
+            // lined up with the note's text
+            leftPadding: Math.round(8 * window.appFontScale)
+            width: Math.min(contentWidth + leftPadding, parent.width)
             text: global.ownProfileName + " " + global.ownProfileSurname
             font.family: fontSemibold.name
             font.pixelSize: Math.round(16 * window.appFontScale)
