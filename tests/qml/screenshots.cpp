@@ -199,6 +199,10 @@ int main(int argc, char** argv)
         setCoreProperty("contentLoaded", true);
         setCoreProperty("recordingNewEntries", 250);
         setCoreProperty("historyNewEntries", 3);
+        // the own-profile tab with a name and a note
+        setCoreProperty("ownProfileName", QStringLiteral("Anna"));
+        setCoreProperty("ownProfileSurname", QStringLiteral("Kowalska"));
+        setCoreProperty("ownProfileTextNote", QStringLiteral("In the office until 4 pm"));
         window->setPosition(40, 40);
         if (!waitExposed(window))
             QTextStream(stderr) << "the main window did not show\n";

@@ -20,12 +20,15 @@ Item {
     height: 600
 
     FontLoader { id: fontRegular; source: "qrc:///fonts/ui/Roboto-Regular.ttf" }
+    FontLoader { id: fontSemilight; source: "qrc:///fonts/ui/Roboto-Light.ttf" }
     FontLoader { id: fontSemibold; source: "qrc:///fonts/ui/Roboto-Medium.ttf" }
     FontLoader { id: fontBold; source: "qrc:///fonts/ui/Roboto-Bold.ttf" }
     TipReceiver { id: tipReceiver; width: parent.width; y: parent.height - height }
     Item { id: rootItem; function showModule(m) {} }
     Item { id: contactCreator; property var item: null }
     Clipboard { id: clipboard }
+    // reads the system clipboard back by pasting
+    TextInput { id: pasteTarget; visible: false }
     RegularExpressionValidator {
         id: phoneNumberValidator
         regularExpression: /^((\+|[0-9]+)[\s0-9]+)?(\([0-9\s]+\))?([0-9\s\*\-]+)(#?)([\s]*)$/
@@ -235,6 +238,34 @@ Item {
             compare(spy.count, 1);
             compare(spy.signalArguments[0][0], 1);
             spy.destroy();
+        }
+
+        function clipboardText() {
+            pasteTarget.text = "";
+            pasteTarget.paste();
+            return pasteTarget.text;
+        }
+
+        function test_automationCopiesNumber_data() {
+            return [
+                { tag: "call with a number", callNumber: "0441234567", copied: "0441234567" },
+                { tag: "no number yet", callNumber: "", copied: "stale" }
+            ];
+        }
+
+        function test_automationCopiesNumber(data) {
+            testHooks.addAutomation({name: "unknown action", viewOnCallTab: false, actionType: 9}, []);
+            testHooks.addAutomation({name: "copy", viewOnCallTab: true, actionType: 2}, []);
+            addTab({ id: "t1", channelId: "c1", accountId: "desk", callNumber: data.callNumber, name: "Front Desk",
+                     did: "0309999", diversion: "0305555", channelStatus: YODTypes.ChannelUp });
+            clipboard.setText("stale");
+            compare(clipboardText(), "stale");
+            var view = find("callTabView");
+            mouseClick(find("automationButton", view));
+            var selector = find("automationSelector", view);
+            tryVerify(function () { return selector.height > 20; });
+            mouseClick(find("automationRow1", selector));
+            compare(clipboardText(), data.copied);
         }
 
         function test_popupDismissal() {

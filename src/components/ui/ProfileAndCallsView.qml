@@ -154,8 +154,11 @@ Item {
             }
         }
 
+        // Synchronous: the modules look its page up once, right after the
+        // main window has loaded.
         Loader {
             objectName: "mainProfileTabLoader"
+            asynchronous: false
             anchors.fill: parent
             anchors.topMargin: strip.tabHeight + 1
             anchors.leftMargin: 1
