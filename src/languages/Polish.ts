@@ -1059,6 +1059,17 @@
     </message>
 </context>
 <context>
+    <name>MainProfileTab</name>
+    <message>
+        <source>Edit profile</source>
+        <translation>Edytuj profil</translation>
+    </message>
+    <message>
+        <source>What am I doing?</source>
+        <translation>Co teraz robię?</translation>
+    </message>
+</context>
+<context>
     <name>MembersList</name>
     <message>
         <source>Resume agent</source>

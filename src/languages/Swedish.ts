@@ -1059,6 +1059,17 @@
     </message>
 </context>
 <context>
+    <name>MainProfileTab</name>
+    <message>
+        <source>Edit profile</source>
+        <translation>Redigera profil</translation>
+    </message>
+    <message>
+        <source>What am I doing?</source>
+        <translation>Vad gör jag just nu?</translation>
+    </message>
+</context>
+<context>
     <name>MembersList</name>
     <message>
         <source>Resume agent</source>
