@@ -107,6 +107,8 @@ private slots:
 
     void deskCallFromSearchBar();
     void incomingCallOnPopup();
+    void declineOnPopup();
+    void answerOnTabWhileActive();
     void holdAndUnhold();
     void blindTransferFromSearchBar();
     void blindTransferFromContactRow();
@@ -374,6 +376,49 @@ void tst_callFlows::incomingCallOnPopup()
                               1, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!stripTab(0), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!callWindow(), 5000);
+}
+
+void tst_callFlows::declineOnPopup()
+{
+    m_otherProgram = std::make_unique<QWindow>();
+    m_otherProgram->resize(100, 100);
+    m_otherProgram->show();
+    m_otherProgram->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_otherProgram.get()));
+
+    // A number nobody in the directory has.
+    const QString channel = ringDesk(QStringLiteral("600987654"));
+    QTRY_VERIFY_WITH_TIMEOUT(callWindow(), 5000);
+    QQuickWindow* popup = callWindow();
+    QCOMPARE(textOf(popup, QStringLiteral("name")), QStringLiteral("UNKNOWN"));
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QVERIFY(click(itemIn(popup, QStringLiteral("hangupButton"))));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service->count(QStringLiteral("DELETE"), QStringLiteral("/channel/") + channel),
+                              1, 5000);
+    QCOMPARE(m_fixture.service->count(QStringLiteral("POST"), QStringLiteral("/channel/%1/answer").arg(channel)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!callWindow(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!stripTab(0), 5000);
+}
+
+void tst_callFlows::answerOnTabWhileActive()
+{
+    QVERIFY(m_root->isActive());
+    const QString channel = ringDesk(QStringLiteral("101"));
+    QTRY_VERIFY_WITH_TIMEOUT(stripTab(0), 5000);
+    QQuickItem* view = openTab(0);
+    QVERIFY(view);
+    // The user is looking at the window: no pop-up on top of it.
+    QVERIFY(!callWindow());
+    QCOMPARE(core::instance()->callsTabView()->incomingCallsModel()->size(), 0);
+    QCOMPARE(textOf(view, QStringLiteral("name")), QStringLiteral("Anna Kowalska"));
+
+    QVERIFY(click(itemIn(view, QStringLiteral("answerButton"))));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_fixture.service->count(QStringLiteral("POST"), QStringLiteral("/channel/%1/answer").arg(channel)), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(stripTab(0)->property("status").toInt(), int(YODTypes::ChannelUp), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!itemIn(view, QStringLiteral("answerButton"))->isVisible(), 3000);
+    QVERIFY(click(itemIn(view, QStringLiteral("hangupButton"))));
+    QTRY_VERIFY_WITH_TIMEOUT(!stripTab(0), 5000);
 }
 
 void tst_callFlows::holdAndUnhold()
