@@ -148,7 +148,10 @@ Item {
 
     implicitHeight: header ? (global.contactsListGroupChecked ? scaled(25) : 0) : contactPartHeight()
     height: implicitHeight
-    clip: true
+    // An open drop-down hangs below the row: it must be neither cut off nor
+    // lie under the rows that follow.
+    clip: !dropdownOpen
+    z: dropdownOpen ? 2 : 1
 
     // folder header (list only)
     Item {
