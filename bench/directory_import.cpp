@@ -80,7 +80,7 @@ int main(int argc, char** argv)
 
         // Both replies again onto the rows they made: the reload after a
         // reconnect. It grows with the square of the rows; at 5000 one run
-        // would take most of a minute.
+        // would take tens of seconds.
         if (n <= 1000) {
             const auto again = bench::timeRuns([&] { loadBoth(users, list); }, {}, {}, 1, 5);
             out.row(QStringLiteral("both replies again, rows exist"), n, again);
