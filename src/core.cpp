@@ -678,7 +678,10 @@ void core::filterSchedules(listModel* in, listModel* out, const QDateTime& start
         // the row itself is tested against the window's start only
         if (!(entry->endDate() < startDate))
             out->appendRow(new scheduleItem(*entry, out));
-        std::unique_ptr<scheduleItem> current(entry->nextOccurrence());
+        // Start near the window: the cap below counts only what is walked.
+        std::unique_ptr<scheduleItem> current(entry->occurrenceNear(startDate));
+        if (!current)
+            current.reset(entry->nextOccurrence());
         int taken = 0;
         while (current && current->startDate() < endDate) {
             if (++taken > kMaxOccurrencesPerRow) {

@@ -5,6 +5,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <limits>
+
 scheduleItem::scheduleItem(QObject* parent) : listItem(parent) {}
 
 scheduleItem::scheduleItem(const scheduleItem& other, QObject* parent)
@@ -155,7 +158,31 @@ scheduleItem* scheduleItem::nextOccurrence() const
         qDebug() << "doesn't work on www yet";
         return nullptr;
     }
-    const occurrenceSpan span = occurrenceAt(m_seriesStart, m_seriesEnd, m_repeatType, m_repeatEvery, m_occurrence + 1);
+    return occurrence(m_occurrence + 1);
+}
+
+scheduleItem* scheduleItem::occurrenceNear(const QDateTime& time) const
+{
+    const recurrencePeriod period = recurrencePeriodOf(m_repeatType, m_repeatEvery);
+    if (!period.isValid() || !m_seriesEnd.isValid() || !time.isValid())
+        return nullptr;
+    // A period is never longer than this on the clock (25-hour days across
+    // a daylight-saving change, 31-day months), so occurrence k ends at most
+    // k of these after the first one ends.
+    const qint64 longest = period.days > 0 ? qint64(period.days) * 25 * 3600 * 1000
+                                           : qint64(period.months) * 31 * 25 * 3600 * 1000;
+    const qint64 gap = m_seriesEnd.msecsTo(time);
+    if (gap <= 0)
+        return nullptr;
+    const qint64 k = std::min<qint64>(gap / longest - 1, std::numeric_limits<int>::max() / 2);
+    if (k <= m_occurrence)
+        return nullptr;
+    return occurrence(int(k));
+}
+
+scheduleItem* scheduleItem::occurrence(int k) const
+{
+    const occurrenceSpan span = occurrenceAt(m_seriesStart, m_seriesEnd, m_repeatType, m_repeatEvery, k);
     if (!span.start.isValid())
         return nullptr;
     if (m_repeatEnd.isValid() && span.start >= m_repeatEnd)
@@ -163,6 +190,6 @@ scheduleItem* scheduleItem::nextOccurrence() const
     auto* next = new scheduleItem(*this, parent());
     next->m_start = span.start;
     next->m_end = span.end;
-    next->m_occurrence = m_occurrence + 1;
+    next->m_occurrence = k;
     return next;
 }

@@ -69,9 +69,15 @@ public:
     // the caller owns; null when the entry does not step that way or the
     // next occurrence would start at or after the repeat end.
     scheduleItem* nextOccurrence() const;
+    // A later occurrence of this row's series from which a walk towards time
+    // may start: every occurrence before it ended before time, so skipping
+    // them changes nothing. A new row the caller owns, or null when there is
+    // nothing to skip (a walk over years of a daily entry is slow).
+    scheduleItem* occurrenceNear(const QDateTime& time) const;
 
 private:
     void restartSeries();
+    scheduleItem* occurrence(int k) const;
 
     QDateTime m_start;
     QDateTime m_end;

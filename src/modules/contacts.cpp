@@ -875,8 +875,9 @@ void contacts::updateContactEvents(contactItem* row, const QDateTime& now)
 
     for (listItem* item : row->eventsModel()->rows()) {
         const auto* entry = static_cast<const scheduleItem*>(item);
-        std::unique_ptr<scheduleItem> owned;
-        const scheduleItem* current = entry;
+        // Occurrences that ended long before now are skipped, not walked.
+        std::unique_ptr<scheduleItem> owned(entry->occurrenceNear(now));
+        const scheduleItem* current = owned ? owned.get() : entry;
         while (current && current->startDate().isValid()) {
             const occurrence o = occurrenceOf(current);
             if (o.start <= now && now <= o.end) {

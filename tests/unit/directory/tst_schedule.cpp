@@ -170,6 +170,30 @@ void tst_directorySchedule::activeAndNext_data()
     QTest::newRow("workdays that starts tomorrow") << entryList{repeating("w", at(1, 9), at(1, 11), "workdays", 1)}
                                                    << now << QString() << QDateTime() << "w" << at(1, 9);
 
+    // Series that began long ago: the occurrences around now are the same
+    // however many came before.
+    QTest::newRow("daily started ten years ago, during today's occurrence")
+        << entryList{repeating("d", at(-3650, 9), at(-3650, 11), "daily", 1)} << now << "Ed" << at(0, 11) << "d"
+        << at(1, 9);
+    QTest::newRow("every two weeks, started five years ago")
+        << entryList{repeating("w", at(-1820, 9), at(-1820, 11), "weekly", 2)} << now << "Ew" << at(0, 11) << "w"
+        << at(14, 9);
+    QTest::newRow("daily entry longer than a day, started years ago: the earlier one stays active")
+        << entryList{repeating("l", at(-1000, 8), at(-999, 12), "daily", 1)} << now << "El" << at(0, 12) << "l"
+        << at(1, 8);
+    QTest::newRow("a long series whose repeat end passed years ago")
+        << entryList{repeating("d", at(-3650, 9), at(-3650, 11), "daily", 1, at(-3000, 0))} << now << QString()
+        << QDateTime() << QString() << QDateTime();
+    QTest::newRow("a long series whose repeat end is tonight")
+        << entryList{repeating("d", at(-3650, 9), at(-3650, 11), "daily", 1, at(1, 0))} << now << "Ed" << at(0, 11)
+        << QString() << QDateTime();
+    QTest::newRow("monthly on the 31st, twenty years on")
+        << entryList{repeating("m", QDateTime(QDate(2005, 1, 31), QTime(9, 0), Qt::LocalTime),
+                               QDateTime(QDate(2005, 1, 31), QTime(11, 0), Qt::LocalTime), "monthly", 1)}
+        << QDateTime(QDate(2025, 2, 28), QTime(10, 0), Qt::LocalTime) << "Em"
+        << QDateTime(QDate(2025, 2, 28), QTime(11, 0), Qt::LocalTime) << "m"
+        << QDateTime(QDate(2025, 3, 31), QTime(9, 0), Qt::LocalTime);
+
     // Each occurrence counts from the first: 31 January, 28 February, 31 March.
     const auto monthEnd = [](int month, int day, int hour) {
         return QDateTime(QDate(2025, month, day), QTime(hour, 0), Qt::LocalTime);

@@ -54,6 +54,7 @@ private slots:
     void filterSchedulesTakesTheWindow();
     void filterSchedulesOwnsItsCopies();
     void filterSchedulesEndlessSeriesIsBounded();
+    void filterSchedulesOldSeriesReachesTheWindow();
     void updateModel2ReplacesTheRows();
 
     void cutImageWritesTheCopyIntoTheDataDirectory();
@@ -300,6 +301,22 @@ void tst_invokables::filterSchedulesEndlessSeriesIsBounded()
     daily(&in, QStringLiteral("forever"), 0);
     core::instance()->filterSchedules(&in, &out, at(0, 0), at(0, 0).addYears(100));
     QCOMPARE(out.count(), core::kMaxOccurrencesPerRow + 1);
+    out.clear(true);
+}
+
+void tst_invokables::filterSchedulesOldSeriesReachesTheWindow()
+{
+    // More occurrences before the window than one row may give: the window
+    // still gets its own.
+    listModel in(new scheduleItem);
+    listModel out(new scheduleItem);
+    daily(&in, QStringLiteral("old"), 0);
+    const QDateTime from = at(0, 0).addDays(3 * core::kMaxOccurrencesPerRow);
+    core::instance()->filterSchedules(&in, &out, from, from.addDays(7));
+    QList<QDateTime> week;
+    for (int day = 0; day < 7; ++day)
+        week.append(QDateTime(from.date().addDays(day), QTime(10, 0), Qt::LocalTime));
+    QCOMPARE(starts(out), week);
     out.clear(true);
 }
 
