@@ -166,15 +166,23 @@ scheduleItem* scheduleItem::occurrenceNear(const QDateTime& time) const
     const recurrencePeriod period = recurrencePeriodOf(m_repeatType, m_repeatEvery);
     if (!period.isValid() || !m_seriesEnd.isValid() || !time.isValid())
         return nullptr;
-    // A period is never longer than this on the clock (25-hour days across
-    // a daylight-saving change, 31-day months), so occurrence k ends at most
-    // k of these after the first one ends.
-    const qint64 longest = period.days > 0 ? qint64(period.days) * 25 * 3600 * 1000
-                                           : qint64(period.months) * 31 * 25 * 3600 * 1000;
     const qint64 gap = m_seriesEnd.msecsTo(time);
     if (gap <= 0)
         return nullptr;
-    const qint64 k = std::min<qint64>(gap / longest - 1, std::numeric_limits<int>::max() / 2);
+    // Guess from the period's usual length, then step back until the
+    // occurrence before the guess ended before time: ends never go back from
+    // one occurrence to the next, so every earlier one ended before it too.
+    const qint64 usual = period.days > 0 ? qint64(period.days) * 24 * 3600 * 1000
+                                         : qint64(period.months) * 2629746000LL; // a mean month
+    qint64 k = std::min<qint64>(gap / usual, std::numeric_limits<int>::max() / 2);
+    qint64 step = 1;
+    while (k > m_occurrence) {
+        const occurrenceSpan before = occurrenceAt(m_seriesStart, m_seriesEnd, period, int(k - 1));
+        if (before.end.isValid() && before.end < time)
+            break;
+        k -= step;
+        step *= 2;
+    }
     if (k <= m_occurrence)
         return nullptr;
     return occurrence(int(k));
