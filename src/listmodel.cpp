@@ -4,24 +4,47 @@
 #include <algorithm>
 
 namespace {
-// Every live model, so that a row is not deleted while another model still
-// shows it. A global static, so that a model that outlives it at exit finds
-// it gone instead of touching a destroyed list.
-using modelList = QList<listModel*>;
-Q_GLOBAL_STATIC(modelList, liveModels)
+// How many places in live models hold each row, so that a row is not deleted
+// while another model still shows it, without searching every model (every
+// directory row has models of its own). Keyed by address only: a model that
+// goes away never touches its rows. A global static, so that a model that
+// outlives it at exit finds it gone instead of touching a destroyed table.
+using holderCounts = QHash<const listItem*, int>;
+Q_GLOBAL_STATIC(holderCounts, holders)
+
+void hold(const listItem* item)
+{
+    if (item && !holders.isDestroyed())
+        ++(*holders())[item];
+}
+
+void unhold(const listItem* item)
+{
+    if (!item || holders.isDestroyed())
+        return;
+    const auto it = holders()->find(item);
+    if (it == holders()->end())
+        return;
+    if (--it.value() <= 0)
+        holders()->erase(it);
+}
+
+bool isHeld(const listItem* item)
+{
+    return !holders.isDestroyed() && holders()->contains(item);
+}
 } // namespace
 
 listModel::listModel(listItem* prototype, QObject* parent) : QAbstractListModel(parent), m_prototype(prototype)
 {
     if (m_prototype)
         m_roles = m_prototype->roleNames();
-    liveModels()->append(this);
 }
 
 listModel::~listModel()
 {
-    if (!liveModels.isDestroyed())
-        liveModels()->removeAll(this);
+    for (const listItem* item : qAsConst(m_rows))
+        unhold(item);
     delete m_prototype;
 }
 
@@ -52,12 +75,8 @@ void listModel::connectItem(listItem* item)
 
 void listModel::releaseItem(listItem* item)
 {
-    if (!item)
+    if (!item || isHeld(item))
         return;
-    if (!liveModels.isDestroyed())
-        for (listModel* model : qAsConst(*liveModels()))
-            if (model->m_rows.contains(item))
-                return;
     delete item;
 }
 
@@ -73,6 +92,7 @@ void listModel::appendRows(const QList<listItem*>& items)
         beginInsertRows(QModelIndex(), n, n + items.size() - 1);
         for (listItem* item : items) {
             connectItem(item);
+            hold(item);
             m_rows.append(item);
         }
         endInsertRows();
@@ -85,6 +105,7 @@ void listModel::prependRow(listItem* item)
 {
     beginInsertRows(QModelIndex(), 0, 0);
     connectItem(item);
+    hold(item);
     m_rows.prepend(item);
     endInsertRows();
     emit countChanged();
@@ -96,6 +117,7 @@ void listModel::insertItem(int row, listItem* item)
     row = qBound(0, row, m_rows.size());
     beginInsertRows(QModelIndex(), row, row);
     connectItem(item);
+    hold(item);
     m_rows.insert(row, item);
     endInsertRows();
     emit countChanged();
@@ -129,6 +151,8 @@ void listModel::clear(bool deleteItems)
     beginRemoveRows(QModelIndex(), 0, m_rows.size() - 1);
     const QList<listItem*> removed = m_rows;
     m_rows.clear();
+    for (const listItem* item : removed)
+        unhold(item);
     endRemoveRows();
     if (deleteItems) {
         QList<listItem*> seen;
@@ -147,6 +171,7 @@ bool listModel::removeRow(int row, bool deleteItem)
         return false;
     beginRemoveRows(QModelIndex(), row, row);
     listItem* item = m_rows.takeAt(row);
+    unhold(item);
     endRemoveRows();
     if (deleteItem)
         releaseItem(item);
@@ -175,8 +200,10 @@ bool listModel::removeRows(int row, int count, const QModelIndex&)
         return false;
     beginRemoveRows(QModelIndex(), row, row + count - 1);
     QList<listItem*> removed;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         removed.append(m_rows.takeAt(row));
+        unhold(removed.last());
+    }
     endRemoveRows();
     QList<listItem*> seen;
     for (listItem* item : qAsConst(removed))
@@ -194,6 +221,7 @@ listItem* listModel::takeRow(int row)
         return nullptr;
     beginRemoveRows(QModelIndex(), row, row);
     listItem* item = m_rows.takeAt(row);
+    unhold(item);
     endRemoveRows();
     emit countChanged();
     return item;
