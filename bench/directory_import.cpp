@@ -79,15 +79,9 @@ int main(int argc, char** argv)
         out.row(QStringLiteral("one user again (+ display refresh)"), n, single, QString(), repeats);
 
         // Both replies again onto the rows they made: the reload after a
-        // reconnect. It grows with the square of the rows; at 5000 one run
-        // would take tens of seconds.
-        if (n <= 1000) {
-            const auto again = bench::timeRuns([&] { loadBoth(users, list); }, {}, {}, 1, 5);
-            out.row(QStringLiteral("both replies again, rows exist"), n, again);
-        } else {
-            out.row(QStringLiteral("both replies again, rows exist"), n, {},
-                    QStringLiteral("skipped: over the time budget (see n=1000)"));
-        }
+        // reconnect.
+        const auto again = bench::timeRuns([&] { loadBoth(users, list); }, {}, {}, 1, n >= 5000 ? 2 : 5);
+        out.row(QStringLiteral("both replies again, rows exist"), n, again);
 
         // Sign-out: every row and its lists deleted; each run loads anew.
         module.clean();
