@@ -1,5 +1,7 @@
 #include "functions.h"
 
+#include <QCoreApplication>
+
 #include <QJsonDocument>
 
 #include "core.h"
@@ -176,6 +178,14 @@ QObject* findQmlObject(QObject* root, const QString& name)
     if (root->objectName() == name)
         return root;
     return root->findChild<QObject*>(name);
+}
+
+QString vendorLibraryPath(const char* variable, const QString& besideProgram)
+{
+    const QString configured = qEnvironmentVariable(variable);
+    if (!configured.isEmpty())
+        return configured;
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + besideProgram;
 }
 
 void setOkMessage(QObject* messageBox, const QString& header, const QString& content)

@@ -40,6 +40,9 @@ void connectQml(QObject* sender, const char* signal, QObject* receiver, const ch
 
 // The object of that name: the root itself or one of its descendants.
 QObject* findQmlObject(QObject* root, const QString& name);
+// Where a headset maker's library is loaded from: the file the environment
+// variable names, else the given path beside the program.
+QString vendorLibraryPath(const char* variable, const QString& besideProgram);
 // Fills the main window's message box for a notice with only an OK button
 // (key -1); showing it is the caller's.
 void setOkMessage(QObject* messageBox, const QString& header, const QString& content);

@@ -1,11 +1,11 @@
 #include "jabraservice.h"
 
 #include "core.h"
+#include "functions.h"
 #include "jabradevice.h"
 #include "logcategories.h"
 #include "sip/sipproxy.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
 #include <QMutex>
@@ -32,10 +32,7 @@ jabraService* jabraService::instance()
 
 QString jabraService::libraryPath()
 {
-    const QString configured = qEnvironmentVariable("RAVU_JABRA_LIBRARY");
-    if (!configured.isEmpty())
-        return configured;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/jabraSDK/libJabraNativeHid.so");
+    return vendorLibraryPath("RAVU_JABRA_LIBRARY", QStringLiteral("jabraSDK/libJabraNativeHid.so"));
 }
 
 jabraService::jabraService() : QObject(nullptr)

@@ -1,9 +1,9 @@
 #include "plantronicsservice.h"
 
+#include "functions.h"
 #include "logcategories.h"
 #include "sip/sipproxy.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutexLocker>
 
@@ -75,10 +75,7 @@ bool sessionManagerEvents::installListener()
 
 QString plantronicsService::libraryPath()
 {
-    const QString configured = qEnvironmentVariable("RAVU_PLANTRONICS_LIBRARY");
-    if (!configured.isEmpty())
-        return configured;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/plantronicsSDK/Spokes");
+    return vendorLibraryPath("RAVU_PLANTRONICS_LIBRARY", QStringLiteral("plantronicsSDK/Spokes"));
 }
 
 plantronicsService::plantronicsService(QObject* parent) : QObject(parent), m_events(this)
