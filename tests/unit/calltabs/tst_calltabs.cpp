@@ -140,7 +140,7 @@ void tst_callTabs::initTestCase()
     QLoggingCategory::setFilterRules(QStringLiteral("core.debug=true"));
     QDesktopServices::setUrlHandler(QStringLiteral("ravutest"), this, "openUrl");
     QVERIFY(m_fixture.start());
-    accessManager::instance()->setTimings({100, 1000, 5000});
+    restFixture::useTestTimings();
     connect(accessManager::instance(), &QNetworkAccessManager::finished, this, [this] { ++m_finished; });
     QVERIFY(m_fixture.signIn());
 }

@@ -78,7 +78,7 @@ private:
 void tst_directoryActions::initTestCase()
 {
     QVERIFY(m_fixture.start());
-    accessManager::instance()->setTimings({100, 1000, 5000});
+    restFixture::useTestTimings();
     QVERIFY(m_fixture.signIn());
     QVERIFY(m_window.load());
     core::instance()->setOwnUserId(QStringLiteral("1"));

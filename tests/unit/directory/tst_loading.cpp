@@ -122,7 +122,7 @@ private:
 void tst_directoryLoading::initTestCase()
 {
     QVERIFY(m_fixture.start());
-    accessManager::instance()->setTimings({100, 1000, 5000});
+    restFixture::useTestTimings();
     QVERIFY(m_fixture.signIn());
     core* c = core::instance();
     c->setOwnUserId(QStringLiteral("1"));

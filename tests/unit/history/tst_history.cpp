@@ -194,7 +194,7 @@ private:
 void tst_history::initTestCase()
 {
     QVERIFY(m_fixture.start());
-    accessManager::instance()->setTimings({100, 1000, 5000});
+    restFixture::useTestTimings();
     QVERIFY(m_fixture.signIn());
     std::shared_ptr<served> state = m_state;
     m_fixture.service->addRoute(QStringLiteral("GET"), QStringLiteral("/user/call/history"),

@@ -70,7 +70,7 @@ private:
 void tst_filter::initTestCase()
 {
     QVERIFY(m_fixture.start());
-    accessManager::instance()->setTimings({100, 1000, 5000});
+    restFixture::useTestTimings();
     connect(accessManager::instance(), &QNetworkAccessManager::finished, this, [this] { ++m_finished; });
     QVERIFY(m_fixture.signIn());
     qApp->installEventFilter(&m_filter);

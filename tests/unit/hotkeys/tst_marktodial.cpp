@@ -37,7 +37,7 @@ void tst_markToDial::initTestCase()
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         QVERIFY(QGuiApplication::clipboard()->supportsSelection());
     QVERIFY(m_fixture.start());
-    accessManager::instance()->setTimings({100, 1000, 5000});
+    restFixture::useTestTimings();
     QVERIFY(m_fixture.signIn());
     core::instance()->setDefaultAccountId(QStringLiteral("acc-1"));
     sipProxy::instance()->setProvisioned(QString(), false);

@@ -107,7 +107,7 @@ private:
 void tst_records::initTestCase()
 {
     QVERIFY(m_fixture.start());
-    accessManager::instance()->setTimings({100, 1000, 5000});
+    restFixture::useTestTimings();
     QVERIFY(m_fixture.signIn());
     core* c = core::instance();
     c->setOwnUserId(QStringLiteral("u1"));

@@ -18,6 +18,10 @@
 // sign-in controller that hands every token reply to the REST client.
 class restFixture {
 public:
+    // The REST client's resend interval, replay limit and transfer timeout
+    // scaled down for tests.
+    static void useTestTimings() { accessManager::instance()->setTimings({100, 1000, 5000}); }
+
     bool start(int keepAliveSeconds = 1)
     {
         QStandardPaths::setTestModeEnabled(true);

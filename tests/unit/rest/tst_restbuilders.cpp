@@ -93,7 +93,7 @@ void tst_restBuilders::initTestCase()
 {
     s_previous = qInstallMessageHandler(capture);
     QVERIFY(m_fixture.start());
-    accessManager::instance()->setTimings({100, 1000, 5000});
+    restFixture::useTestTimings();
     core::instance()->setCallsTabView(&m_tabs);
     connect(accessManager::instance(), &QNetworkAccessManager::finished, this, [this](QNetworkReply* reply) {
         ++m_finished;

@@ -57,7 +57,7 @@ private:
 void tst_restPortal::initTestCase()
 {
     QVERIFY(m_fixture.start());
-    accessManager::instance()->setTimings({100, 1000, 5000});
+    restFixture::useTestTimings();
     core::instance()->setProperty("ownUserId", m_fixture.service->demo().ownUserId());
     connect(accessManager::instance(), &QNetworkAccessManager::finished, this, [this](QNetworkReply* reply) {
         if (reply->property("requestType").toInt() == 91)
