@@ -120,7 +120,11 @@ void HeadsetApi::init()
         qDebug() << "void HeadsetApi::init()"
                  << "run!";
         // A running thread ignores a second start, so a second sign-in
-        // initialises nothing again.
-        implementation->workerThread()->start(QThread::InheritPriority);
+        // initialises nothing again; it lets a link that gave up try again.
+        if (implementation->workerThread()->isRunning())
+            QMetaObject::invokeMethod(implementation, &AbstractHeadsetImplementation::slotConnect,
+                                      Qt::QueuedConnection);
+        else
+            implementation->workerThread()->start(QThread::InheritPriority);
     }
 }

@@ -145,6 +145,8 @@ public:
     ~HeadsetApi() override;
 
     void addImplementation(AbstractHeadsetImplementation* implementation);
+    // After every sign-in: starts the drivers' threads, or lets running
+    // drivers connect again.
     void init();
     const std::vector<AbstractHeadsetImplementation*>& implementations() const { return m_implementations; }
 

@@ -1,6 +1,7 @@
 #include "sennheisersocket.h"
 
 #include "logcategories.h"
+#include "socketowner.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -174,6 +175,19 @@ void SennheiserSocket::connected()
 {
     if (!m_socket->peerAddress().isLoopback()) {
         qCWarning(lcSip) << "Sennheiser service link: peer is not on this machine, closing";
+        m_socket->abort();
+        return;
+    }
+    // Any local user can listen on the port first: only our own user's
+    // listener is the service we started.
+    const std::optional<uint> owner = socketowner::loopbackListenerOwner(sdkPort());
+    if (!owner || *owner != socketowner::ownUid()) {
+        if (owner)
+            qCWarning(lcSip) << "Sennheiser service link: port" << sdkPort() << "is held by user" << *owner
+                             << "and not by this program's user; not used";
+        else
+            qCWarning(lcSip) << "Sennheiser service link: no listener of this program's user found on port"
+                             << sdkPort() << "; not used";
         m_socket->abort();
         return;
     }
