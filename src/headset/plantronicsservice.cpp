@@ -4,6 +4,7 @@
 #include "logcategories.h"
 #include "sip/sipproxy.h"
 
+#include <QDir>
 #include <QMetaObject>
 #include <QMutexLocker>
 
@@ -80,8 +81,12 @@ QString plantronicsService::libraryPath()
 
 plantronicsService::plantronicsService(QObject* parent) : QObject(parent), m_events(this)
 {
-    m_library.setFileName(libraryPath());
-    const bool loaded = m_library.load();
+    const QString path = libraryPath();
+    // Only a full path is loaded: a bare or relative name would be searched
+    // for in places this program does not control.
+    const bool fullPath = QDir::isAbsolutePath(path);
+    m_library.setFileName(path);
+    const bool loaded = fullPath && m_library.load();
     if (loaded) {
         m_initSpokesRuntime = reinterpret_cast<spokes::InitSpokesRuntimeFn>(m_library.resolve("InitSpokesRuntime"));
         m_shutDownSpokesRuntime =
@@ -96,7 +101,9 @@ plantronicsService::plantronicsService(QObject* parent) : QObject(parent), m_eve
     qCDebug(lcPlantronics) << "InitSpokesRuntime:" << (m_initSpokesRuntime != nullptr);
     qCDebug(lcPlantronics) << "ShutDownSpokesRuntime:" << (m_shutDownSpokesRuntime != nullptr);
     qCDebug(lcPlantronics) << "getSessionManager:" << (m_getSessionManager != nullptr);
-    if (!loaded)
+    if (!fullPath)
+        qCDebug(lcPlantronics) << "plantronics runtime not available: not a full path:" << path;
+    else if (!loaded)
         qCDebug(lcPlantronics) << "plantronics runtime not available:" << m_library.errorString();
     if (m_initSpokesRuntime)
         m_initSpokesRuntime();

@@ -556,6 +556,11 @@ void tst_plantronics::runtimeUnavailable_data()
                                        << QStringList{"InitSpokesRuntime: true", "ShutDownSpokesRuntime: true",
                                                       "getSessionManager: false"}
                                        << true;
+    // Found from the test's folder if it were searched for.
+    QTest::newRow("a relative name") << QString("plantronicsSDK/Spokes")
+                                     << QStringList{"InitSpokesRuntime: false", "ShutDownSpokesRuntime: false",
+                                                    "getSessionManager: false"}
+                                     << false;
 }
 
 void tst_plantronics::runtimeUnavailable()
@@ -566,6 +571,7 @@ void tst_plantronics::runtimeUnavailable()
 
     qputenv("RAVU_PLANTRONICS_LIBRARY", path.toUtf8());
     QCOMPARE(plantronicsService::libraryPath(), path);
+    QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
     m_fake.attach();
     m_service.reset(new plantronicsService);
     QCOMPARE(s_log.mid(0, 3), found);
