@@ -17,7 +17,10 @@
 #include "headset/socketowner.h"
 #include "sip/sipproxy.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include <csignal>
 #include <sys/types.h>
 
@@ -58,6 +61,7 @@ private slots:
     void noServiceProgramNoConnection();
     void listenerOfAnotherUserIsNotUsed_data();
     void listenerOfAnotherUserIsNotUsed();
+    void listenerRunByAnotherUserIsNotUsed();
     void listenerSkippingHandshakeDrivesNoCall_data();
     void listenerSkippingHandshakeDrivesNoCall();
     void lostLinkGivesUpUntilNextSignIn();
@@ -69,7 +73,7 @@ private:
     {
         const QByteArray name(QTest::currentTestFunction());
         return name == "noServiceProgramNoConnection" || name == "listenerOfAnotherUserIsNotUsed" ||
-               name == "listenerSkippingHandshakeDrivesNoCall";
+               name == "listenerRunByAnotherUserIsNotUsed" || name == "listenerSkippingHandshakeDrivesNoCall";
     }
     QStringList serviceStarts() const;
     FakeEngine* fake() const { return static_cast<FakeEngine*>(sipProxy::instance()->engine()); }
@@ -476,6 +480,59 @@ void tst_sennheiser_driver::listenerOfAnotherUserIsNotUsed()
     QVERIFY(!engineSent(std::to_string(slotOf(id)) + " BYE"));
     QVERIFY(sipProxy::instance()->hasCall(id));
     QCOMPARE(muted.count(), 0);
+}
+
+void tst_sennheiser_driver::listenerRunByAnotherUserIsNotUsed()
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (::geteuid() != 0 || setpriv.isEmpty() || !QFileInfo(python).isExecutable())
+        QSKIP("needs root, setpriv and /usr/bin/python3 to listen as another user");
+
+    // The user "nobody" takes the port first and plays a service that
+    // drives the calls at once, counting the connections it gets.
+    const quint16 port = m_service.port();
+    m_service.stopListening();
+    m_service.dropClient();
+    const QString script = QStringLiteral(
+        "import socket,sys\n"
+        "s=socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
+        "s.bind(('127.0.0.1', %1)); s.listen(8); print('ready', flush=True)\n"
+        "while True:\n"
+        "    c,_=s.accept(); print('connection', flush=True)\n"
+        "    try: c.sendall(sys.argv[1].encode())\n"
+        "    except OSError: pass\n"
+        "    c.close()\n").arg(port);
+    const int id = incoming();
+    QVERIFY(id >= 0);
+    const QString idText = QString::number(id);
+    const QString events = QStringLiteral("<EvtSocketConnected><ReturnCode>0</ReturnCode></EvtSocketConnected>"
+                                          "<AckEstablishConnection><SFID>7</SFID></AckEstablishConnection>"
+                                          "<AckSFLoggedIn><SFID>7</SFID></AckSFLoggedIn>"
+                                          "<EvtInCallAccepted><SFID>7</SFID><CallID>%1</CallID></EvtInCallAccepted>"
+                                          "<EvtMuteSoftphone><SFID>7</SFID></EvtMuteSoftphone>"
+                                          "<EvtCallEnded><SFID>7</SFID><CallID>%1</CallID></EvtCallEnded>")
+                               .arg(idText);
+    QProcess stranger;
+    stranger.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", python, "-c", script, events});
+    QVERIFY(stranger.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY2((said += stranger.readAllStandardOutput()).contains("ready"),
+                 stranger.readAllStandardError().constData());
+    QCOMPARE(socketowner::loopbackListenerOwner(port), std::optional<uint>(65534));
+
+    QSignalSpy muted(sipProxy::instance(), &sipProxy::sigMicMute);
+    startDriver();
+    QTRY_VERIFY(logcapture::startsWith(QStringLiteral("No link to the Sennheiser service after")));
+    QVERIFY(logcapture::startsWith(QStringLiteral("Sennheiser service link: port")));
+    syncDriver();
+    QTest::qWait(50);
+    QVERIFY(!m_driver->isReady());
+    QVERIFY(!engineSent(std::to_string(slotOf(id)) + " 200"));
+    QVERIFY(sipProxy::instance()->hasCall(id));
+    QCOMPARE(muted.count(), 0);
+    stranger.kill();
+    QVERIFY(stranger.waitForFinished());
 }
 
 void tst_sennheiser_driver::listenerSkippingHandshakeDrivesNoCall_data()
