@@ -64,6 +64,7 @@ private slots:
     void listenerRunByAnotherUserIsNotUsed();
     void listenerSkippingHandshakeDrivesNoCall_data();
     void listenerSkippingHandshakeDrivesNoCall();
+    void unansweredHandshakeClosesTheLink();
     void lostLinkGivesUpUntilNextSignIn();
     void endedServiceStartedAgainAtNextSignIn();
 
@@ -73,7 +74,8 @@ private:
     {
         const QByteArray name(QTest::currentTestFunction());
         return name == "noServiceProgramNoConnection" || name == "listenerOfAnotherUserIsNotUsed" ||
-               name == "listenerRunByAnotherUserIsNotUsed" || name == "listenerSkippingHandshakeDrivesNoCall";
+               name == "listenerRunByAnotherUserIsNotUsed" || name == "listenerSkippingHandshakeDrivesNoCall" ||
+               name == "unansweredHandshakeClosesTheLink";
     }
     QStringList serviceStarts() const;
     FakeEngine* fake() const { return static_cast<FakeEngine*>(sipProxy::instance()->engine()); }
@@ -578,6 +580,24 @@ void tst_sennheiser_driver::listenerSkippingHandshakeDrivesNoCall()
     QCOMPARE(muted.count(), 0);
     // Nothing but the first step of the handshake went out.
     QCOMPARE(m_service.roots(), greet ? QStringList{"ReqEstablishConnection"} : QStringList{});
+}
+
+void tst_sennheiser_driver::unansweredHandshakeClosesTheLink()
+{
+    // A listener that greets and then never answers: each connection is
+    // closed when the handshake is not acknowledged in time.
+    SennheiserImplementation::setTimingForTesting(kReconnectMs, 20);
+    m_service.setAutoAck(false);
+    const int connections = m_service.connections();
+    startDriver();
+    QTRY_VERIFY(logcapture::startsWith(QStringLiteral("No link to the Sennheiser service after")));
+    QVERIFY(logcapture::contains(
+        QStringLiteral("The Sennheiser service did not answer the handshake; closing the link")));
+    QTRY_COMPARE(m_service.connections(), connections + SennheiserImplementation::kMaxAttempts);
+    QCOMPARE(m_service.roots().size(), SennheiserImplementation::kMaxAttempts);
+    QCOMPARE(m_service.roots().removeDuplicates(), SennheiserImplementation::kMaxAttempts - 1);
+    QCOMPARE(m_service.received.first().root, QStringLiteral("ReqEstablishConnection"));
+    QVERIFY(!m_driver->isReady());
 }
 
 void tst_sennheiser_driver::lostLinkGivesUpUntilNextSignIn()
