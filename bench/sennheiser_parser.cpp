@@ -70,8 +70,7 @@ int main(int argc, char** argv)
                     std::printf("!! %s: %d of %d messages emitted\n", c.name, emitted, messages);
                 socket.reset();
             });
-        out.row(QString::fromLatin1(c.name), stream.size(), times,
-                QStringLiteral("%1 messages").arg(messages));
+        out.row(QString::fromLatin1(c.name), stream.size(), times, QStringLiteral("%1 messages").arg(messages));
     }
     return 0;
 }

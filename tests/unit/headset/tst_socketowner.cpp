@@ -9,8 +9,9 @@
 
 namespace {
 
-const QByteArray kTcpHead = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout "
-                            "inode\n";
+const QByteArray kTcpHead =
+    "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout "
+    "inode\n";
 const QByteArray kTcp6Head = "  sl  local_address                         remote_address                        st "
                              "tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
 
@@ -54,29 +55,31 @@ void tst_socketowner::table_data()
     const QByteArray zero = word(0, 0, 0, 0);
     const QByteArray mapped = zero + zero + word(0, 0, 0xff, 0xff);
 
-    QTest::newRow("listener on 127.0.0.1") << kTcpHead + line(loopback + ":1F41", none, "0A", 1000) << false
-                                           << QList<uint>{1000};
-    QTest::newRow("listener on every address") << kTcpHead + line(any + ":1F41", none, "0A", 1001) << false
-                                               << QList<uint>{1001};
+    QTest::newRow("listener on 127.0.0.1")
+        << kTcpHead + line(loopback + ":1F41", none, "0A", 1000) << false << QList<uint>{1000};
+    QTest::newRow("listener on every address")
+        << kTcpHead + line(any + ":1F41", none, "0A", 1001) << false << QList<uint>{1001};
     QTest::newRow("another port") << kTcpHead + line(loopback + ":1F42", none, "0A", 1000) << false << QList<uint>{};
-    QTest::newRow("another loopback address") << kTcpHead + line(other + ":1F41", none, "0A", 1000) << false
-                                              << QList<uint>{};
+    QTest::newRow("another loopback address")
+        << kTcpHead + line(other + ":1F41", none, "0A", 1000) << false << QList<uint>{};
     QTest::newRow("a connection, not a listener")
         << kTcpHead + line(loopback + ":1F41", loopback + ":9C40", "01", 1002) << false << QList<uint>{};
     QTest::newRow("the listener among connections")
-        << kTcpHead + line(loopback + ":9C40", loopback + ":1F41", "01", 7) + line(loopback + ":1F41", none, "0A", 1003) +
-               line(loopback + ":1F41", loopback + ":9C40", "01", 1003)
+        << kTcpHead + line(loopback + ":9C40", loopback + ":1F41", "01", 7) +
+               line(loopback + ":1F41", none, "0A", 1003) + line(loopback + ":1F41", loopback + ":9C40", "01", 1003)
         << false << QList<uint>{1003};
-    QTest::newRow("IPv6 any") << kTcp6Head + line(zero + zero + zero + zero + ":1F41", zero + zero + zero + zero + ":0000",
-                                                  "0A", 1004)
+    QTest::newRow("IPv6 any") << kTcp6Head + line(zero + zero + zero + zero + ":1F41",
+                                                  zero + zero + zero + zero + ":0000", "0A", 1004)
                               << true << QList<uint>{1004};
-    QTest::newRow("IPv4-mapped loopback") << kTcp6Head + line(mapped + loopback + ":1F41",
-                                                              zero + zero + zero + zero + ":0000", "0A", 1005)
-                                          << true << QList<uint>{1005};
+    QTest::newRow("IPv4-mapped loopback")
+        << kTcp6Head + line(mapped + loopback + ":1F41", zero + zero + zero + zero + ":0000", "0A", 1005) << true
+        << QList<uint>{1005};
     QTest::newRow("IPv6 loopback does not take 127.0.0.1")
-        << kTcp6Head + line(zero + zero + zero + word(0, 0, 0, 1) + ":1F41", zero + zero + zero + zero + ":0000", "0A", 1006)
+        << kTcp6Head +
+               line(zero + zero + zero + word(0, 0, 0, 1) + ":1F41", zero + zero + zero + zero + ":0000", "0A", 1006)
         << true << QList<uint>{};
-    QTest::newRow("garbage lines") << kTcpHead + "nonsense\n   0: zz:1F41 00:0 0A x x x 12\n\n" << false << QList<uint>{};
+    QTest::newRow("garbage lines") << kTcpHead + "nonsense\n   0: zz:1F41 00:0 0A x x x 12\n\n"
+                                   << false << QList<uint>{};
 }
 
 void tst_socketowner::table()
