@@ -1,5 +1,5 @@
 // The headset service link's parser: one read of many small messages, and
-// the same stream in the pieces a socket hands over.
+// the same stream in the chunks a socket hands over.
 #include "benchutil.h"
 #include "headset/sennheisersocket.h"
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         const char* name;
         QByteArray message;
         int bytes;
-        int piece; // bytes per read; 0 = all in one read
+        int chunk; // bytes per read; 0 = all in one read
     };
     const Case cases[] = {
         {"<EvtOnHook/> repeated, one read", onHook, 64 * 1024, 0},
@@ -51,11 +51,11 @@ int main(int argc, char** argv)
         std::unique_ptr<SennheiserSocket> socket;
         const auto times = bench::timeRuns(
             [&] {
-                if (c.piece == 0) {
+                if (c.chunk == 0) {
                     socket->parse(stream);
                 } else {
-                    for (int at = 0; at < stream.size(); at += c.piece)
-                        socket->parse(stream.mid(at, c.piece));
+                    for (int at = 0; at < stream.size(); at += c.chunk)
+                        socket->parse(stream.mid(at, c.chunk));
                 }
             },
             [&] {
