@@ -9,15 +9,28 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-// Resources of a static library are registered by hand.
-static void registerBuiltInDeployment()
-{
-    Q_INIT_RESOURCE(deployment);
-}
 
 namespace {
 
 const char* const kBuiltIn = ":/deployment/deployment.ini";
+
+const char* const kCertificates[] = {"AddTrustExternalCARoot", "AddTrustExternalCARoot_2015",
+                                     "COMODOHigh-AssuranceSecureServerCA",
+                                     "COMODOHigh-AssuranceSecureServerCA_2015",
+                                     "ComodoRSADomainValidationSecureServerCA_2015"};
+
+// The CA certificates compiled in with the built-in deployment: the
+// resources that hold any, and their certificates.
+QStringList compiledCertificateFiles()
+{
+    QStringList files;
+    for (const char* name : kCertificates) {
+        const QString file = QStringLiteral(":/certificate/certificate/%1.crt").arg(QLatin1String(name));
+        if (!QSslCertificate::fromPath(file, QSsl::Pem).isEmpty())
+            files.append(file);
+    }
+    return files;
+}
 
 QStringList listValue(const QVariant& value)
 {
@@ -169,8 +182,13 @@ deployment load()
 
 deployment deployment::builtIn()
 {
-    registerBuiltInDeployment();
-    return fromFile(QString::fromLatin1(kBuiltIn), localServiceFolder());
+    initBuiltInDeploymentResources();
+    // The local service writes its CA at run time; any other deployment's
+    // CAs are in the program, and only those are trusted.
+    if (builtInDeploymentIsLocal())
+        return fromFile(QString::fromLatin1(kBuiltIn), localServiceFolder());
+    const QStringList compiled = compiledCertificateFiles();
+    return read(QString::fromLatin1(kBuiltIn), QString(), &compiled);
 }
 
 const deployment& deployment::instance()
@@ -185,6 +203,11 @@ QString deployment::localServiceFolder()
 }
 
 deployment deployment::fromFile(const QString& path, const QString& caBase)
+{
+    return read(path, caBase, nullptr);
+}
+
+deployment deployment::read(const QString& path, const QString& caBase, const QStringList* compiledCaFiles)
 {
     deployment result;
     result.m_fileName = path;
@@ -214,9 +237,14 @@ deployment deployment::fromFile(const QString& path, const QString& caBase)
     }
 
     const QDir base(caBase.isEmpty() ? QFileInfo(path).absolutePath() : caBase);
-    const QStringList names = listValue(caFiles);
-    for (const QString& name : names) {
-        const QString file = QDir::isAbsolutePath(name) ? name : base.absoluteFilePath(name);
+    QStringList files;
+    if (compiledCaFiles) {
+        files = *compiledCaFiles;
+    } else {
+        for (const QString& name : listValue(caFiles))
+            files.append(QDir::isAbsolutePath(name) ? name : base.absoluteFilePath(name));
+    }
+    for (const QString& file : qAsConst(files)) {
         result.m_caFiles.append(file);
         const QList<QSslCertificate> certificates = QSslCertificate::fromPath(file, QSsl::Pem);
         if (certificates.isEmpty())
