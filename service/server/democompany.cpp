@@ -633,6 +633,26 @@ void endCall(DemoState& state, const QString& callId, const QDateTime& now, Demo
         {QStringLiteral("pbx_recording_id"), call.storedRecordingId}};
     state.history.prepend(cdr);
     events.append({state.ownUserId, QStringLiteral("Cdr"), cdr});
+    // An incoming call nobody answered goes to the mailbox.
+    if (incoming && !call.answered.isValid()) {
+        const QString name = text(party, "name");
+        const QString callerId = name.isEmpty() ? number : QStringLiteral("\"%1\" <%2>").arg(name, number);
+        leaveVoicemail(state, callerId, text(party, "pbx_contact_id"), now, QStringLiteral("VoicemailWaiting"), events);
+    }
+}
+
+QJsonObject leaveVoicemail(DemoState& state, const QString& callerId, const QString& contactId, const QDateTime& now,
+                           const QString& eventType, DemoEvents& events)
+{
+    const QJsonObject voicemail{{QStringLiteral("id"), state.newId(QStringLiteral("v"))},
+                                {QStringLiteral("callerid"), callerId},
+                                {QStringLiteral("duration"), QStringLiteral("3")},
+                                {QStringLiteral("remote_pbx_contact_id"), contactId},
+                                {QStringLiteral("datetime"), isoText(now)},
+                                {QStringLiteral("tone"), 523}};
+    state.voicemails.prepend(voicemail);
+    events.append({state.ownUserId, eventType, voicemailObject(voicemail)});
+    return voicemail;
 }
 
 } // namespace ravuservice
