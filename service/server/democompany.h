@@ -107,6 +107,9 @@ public:
 
     // Back to the fixture, times taken from now.
     void reset();
+    // Colleagues made up beside the fixture's, for measuring a company of
+    // that size; kept across resets.
+    void setGeneratedUsers(int count);
     QString ownUserId() const;
     void setSipPassword(const QString& password);
     QString sipPassword() const;
@@ -124,6 +127,7 @@ private:
     DemoState m_state;
     QString m_sipPassword;
     DemoPacing m_pacing;
+    int m_generatedUsers = 0;
 };
 
 // Helpers over a locked state.
