@@ -1,5 +1,6 @@
 #include "sennheiserprocess.h"
 
+#include "functions.h"
 #include "logcategories.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,8 @@ SennheiserProcess::~SennheiserProcess()
 
 QString SennheiserProcess::folder()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/SennheiserSDK");
+    return runtimeFilePath(QCoreApplication::applicationDirPath(), installedLibraryFolder(),
+                           QStringLiteral("SennheiserSDK"));
 }
 
 QString SennheiserProcess::program()
