@@ -10,6 +10,9 @@
 #   xdgopen  the installed program, started from its entry and signed in to
 #            the installed local service, gets "xdg-open tel:..." from the
 #            desktop: it raises its window and places the call
+#   installed  the start-up checks of the build folder's program, run on the
+#            installed one, which also finds a maker's library in its
+#            library folder
 #   package  the Debian packages: name, metadata, contents, lintian
 # Exit 0 on success, 1 on failure, 77 when the machine cannot run the check.
 set -u
@@ -259,10 +262,58 @@ print(sum(1 for c in calls for r in c.get("remote", []) if r.get("number") == sy
     wait_for 10 above "$mainwin" "$coverwin" || fail "the running copy did not raise its window"
     has_call() { [ "$(calls_to 0046812345)" -ge 1 ]; }
     wait_for 20 has_call || fail "the service has no call to 0046812345"
-    [ "$(xdotool search --pid "$first" --onlyvisible --name '^Talvora' 2>/dev/null | wc -l)" -ge 1 ] ||
-        fail "no window of the first copy is visible"
+    # A callto: link takes the same way.
+    [ "$(xdg-mime query default x-scheme-handler/callto)" = ravu.desktop ] || fail "no handler for callto:"
+    timeout 60 xdg-open "callto:0812345" >"$work/xdg-open.txt" 2>&1 || { cat "$work/xdg-open.txt" >&2; fail "xdg-open callto: failed"; }
+    wait_for 10 grep -q -F -- '- call 0812345' "$data/yod.log" || fail "the running copy got no call command for callto:"
+    has_callto() { [ "$(calls_to 0812345)" -ge 1 ]; }
+    wait_for 20 has_callto || fail "the service has no call to 0812345"
     kill -TERM "$first" 2>/dev/null
     wait_for 20 sh -c "! kill -0 $first 2>/dev/null" || fail "the program did not end on SIGTERM"
+    ;;
+installed)
+    if [ -z "${DISPLAY:-}" ]; then
+        echo "no X display: skipped"
+        exit 77
+    fi
+    need cmake xdotool
+    install_component ravu
+    ravu="$root/usr/bin/ravu"
+    for check in help version startquit secondstart; do
+        sh "$src/tests/e2e/startup/startup-test.sh" "$check" "$ravu" "$src" || fail "the start-up check $check"
+    done
+    # A maker's library in the installed library folder is the one loaded.
+    [ -n "${RAVU_INSTALL_LIBDIR:-}" ] && [ -f "${RAVU_FAKE_JABRA:-}" ] || fail "no library folder or fake library"
+    makers="$root/usr/$RAVU_INSTALL_LIBDIR/ravu/jabraSDK"
+    mkdir -p "$makers"
+    cp "$RAVU_FAKE_JABRA" "$makers/libJabraNativeHid.so"
+    export QT_QPA_PLATFORM=xcb
+    export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+           XDG_RUNTIME_DIR="$work/run"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    log="$XDG_DATA_HOME/marovel/Talvora/yod.log"
+    unset RAVU_JABRA_LIBRARY
+    "$ravu" >"$work/out.txt" 2>&1 &
+    pid=$!
+    pids="$pids $pid"
+    started() { grep -q '\[jabra\] \[[^]]*\] - Setting up$' "$log" 2>/dev/null; }
+    wait_for 60 started || fail "the installed program did not start"
+    sleep 1
+    grep -q 'jabra library not available' "$log" && fail "the library in $makers was not loaded: $(grep 'jabra library' "$log")"
+    kill -TERM "$pid"
+    wait_for 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "the program did not end on SIGTERM"
+    # Without it the folder beside the program is tried, as in the build folder.
+    rm -rf "$makers" "$XDG_RUNTIME_DIR/ravu" "$log"
+    "$ravu" >"$work/out.txt" 2>&1 &
+    pid=$!
+    pids="$pids $pid"
+    wait_for 60 started || fail "the installed program did not start again"
+    sleep 1
+    grep -q -F "$root/usr/bin/jabraSDK/libJabraNativeHid.so" "$log" ||
+        fail "the folder beside the program was not tried: $(grep 'jabra library' "$log")"
+    kill -TERM "$pid"
+    wait_for 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "the program did not end on SIGTERM"
     ;;
 package)
     need cpack dpkg-deb lintian dpkg-shlibdeps
