@@ -6,6 +6,7 @@
 
 #include "core.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -180,12 +181,31 @@ QObject* findQmlObject(QObject* root, const QString& name)
     return root->findChild<QObject*>(name);
 }
 
+QString runtimeFilePath(const QString& programFolder, const QString& installedFolder, const QString& besideProgram)
+{
+    const QString top = besideProgram.section(QLatin1Char('/'), 0, 0);
+    const QString installedRoot = programFolder + QLatin1Char('/') + installedFolder + QLatin1Char('/');
+    if (!installedFolder.isEmpty() && !top.isEmpty() && QFileInfo::exists(installedRoot + top))
+        return QDir::cleanPath(installedRoot + besideProgram);
+    return programFolder + QLatin1Char('/') + besideProgram;
+}
+
+QString installedLibraryFolder()
+{
+    return QStringLiteral(RAVU_INSTALLED_LIBRARY_FOLDER);
+}
+
+QString installedDataFolder()
+{
+    return QStringLiteral(RAVU_INSTALLED_DATA_FOLDER);
+}
+
 QString vendorLibraryPath(const char* variable, const QString& besideProgram)
 {
     const QString configured = qEnvironmentVariable(variable);
     if (!configured.isEmpty())
         return configured;
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + besideProgram;
+    return runtimeFilePath(QCoreApplication::applicationDirPath(), installedLibraryFolder(), besideProgram);
 }
 
 void setOkMessage(QObject* messageBox, const QString& header, const QString& content)

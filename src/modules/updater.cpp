@@ -23,7 +23,6 @@
 namespace {
 
 const char kSkippedKey[] = "preferences/skippedUpdates";
-const char kPlatform[] = "Q_OS_WIN32";
 
 QObject* findWindow(QObject* root, const char* name)
 {
@@ -116,7 +115,7 @@ void updater::clean() {}
 
 void updater::loadSkippedUpdates()
 {
-    current.platform = QString::fromLatin1(kPlatform);
+    current.platform = InstallerLauncher::platformTag();
     current.version = QString::fromLatin1(startup::kVersion);
     const QByteArray stored = readSetting(QString::fromLatin1(kSkippedKey)).toByteArray();
     const QString text = QString::fromUtf8(percentDecode(QString::fromUtf8(stored)));
@@ -163,10 +162,12 @@ void updater::updatesCheckingFinished(QByteArray reply, QString branch, bool for
             candidate.sha1 = jsonString(platform, "sha1");
             candidate.url = jsonString(platform, "url");
             candidate.length = std::max(0, platform.value(QStringLiteral("length")).toVariant().toInt());
-            if (candidate.platform != QLatin1String(kPlatform))
+            if (candidate.platform != InstallerLauncher::platformTag())
                 continue;
-            // Only an https installer with a plain file name can be fetched.
-            if (QUrl(candidate.url).scheme() != QLatin1String("https") || installerFileName(candidate.url).isEmpty()) {
+            // Only an https package with a plain file name can be fetched.
+            const QString name = installerFileName(candidate.url);
+            if (QUrl(candidate.url).scheme() != QLatin1String("https") || name.isEmpty() ||
+                !InstallerLauncher::isPackageName(name)) {
                 qWarning() << "Update" << version << "ignored, unusable installer address:" << candidate.url;
                 continue;
             }

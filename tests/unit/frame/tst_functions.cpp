@@ -43,6 +43,8 @@ private slots:
     void chatText();
     void splitCallerId_data();
     void splitCallerId();
+    void runtimeFilePath_data();
+    void runtimeFilePath();
 
 private:
     QTemporaryDir m_home;
@@ -450,6 +452,48 @@ void tst_functions::splitCallerId()
     QVERIFY(::splitCallerId(text, &gotName, &gotNumber));
     QCOMPARE(gotName, name);
     QCOMPARE(gotNumber, number);
+}
+
+void tst_functions::runtimeFilePath_data()
+{
+    // Folders made under a tree laid out like an installed one: usr/bin
+    // holds the program, usr/lib/x/ravu and usr/share/ravu its files.
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QString>("installedFolder");
+    QTest::addColumn<QString>("besideProgram");
+    QTest::addColumn<QString>("expected"); // relative to the tree
+    QTest::newRow("installed maker folder first")
+        << QStringList{"usr/lib/x/ravu/jabraSDK", "usr/bin/jabraSDK"} << "../lib/x/ravu"
+        << "jabraSDK/libJabraNativeHid.so"
+        << "usr/lib/x/ravu/jabraSDK/libJabraNativeHid.so";
+    QTest::newRow("build folder: beside the program")
+        << QStringList{"usr/bin/jabraSDK"} << "../lib/x/ravu"
+        << "jabraSDK/libJabraNativeHid.so"
+        << "usr/bin/jabraSDK/libJabraNativeHid.so";
+    QTest::newRow("another maker's folder does not count")
+        << QStringList{"usr/lib/x/ravu/plantronicsSDK"} << "../lib/x/ravu"
+        << "jabraSDK/libJabraNativeHid.so"
+        << "usr/bin/jabraSDK/libJabraNativeHid.so";
+    QTest::newRow("nothing anywhere") << QStringList{} << "../lib/x/ravu"
+                                      << "plantronicsSDK/Spokes"
+                                      << "usr/bin/plantronicsSDK/Spokes";
+    QTest::newRow("a folder itself") << QStringList{"usr/share/ravu/tones"} << "../share/ravu"
+                                     << "tones"
+                                     << "usr/share/ravu/tones";
+}
+
+void tst_functions::runtimeFilePath()
+{
+    QFETCH(QStringList, made);
+    QFETCH(QString, installedFolder);
+    QFETCH(QString, besideProgram);
+    QFETCH(QString, expected);
+    QTemporaryDir tree;
+    QVERIFY(QDir(tree.path()).mkpath("usr/bin"));
+    for (const QString& folder : made)
+        QVERIFY(QDir(tree.path()).mkpath(folder));
+    QCOMPARE(::runtimeFilePath(tree.path() + "/usr/bin", installedFolder, besideProgram),
+             tree.path() + "/" + expected);
 }
 
 QTEST_MAIN(tst_functions)
