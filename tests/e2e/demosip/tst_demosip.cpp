@@ -21,6 +21,14 @@
 #include "yodtypes.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
@@ -99,8 +107,9 @@ class ServiceProcess {
 public:
     ~ServiceProcess() { stop(); }
 
-    bool start()
+    bool start(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
+        m_proc.setProcessEnvironment(environment);
         m_proc.setProcessChannelMode(QProcess::MergedChannels);
         m_proc.start(QStringLiteral(RAVU_SERVICE_PROGRAM),
                      {"--state-dir", m_dir.path(), "--port", "0", "--events-port", "0", "--upload-port", "0",
@@ -123,6 +132,32 @@ public:
         return m_log;
     }
     QString stateDir() const { return m_dir.path(); }
+    // What GET /user/provisioning answers the demo user, asked as the client asks.
+    QJsonObject provisioning()
+    {
+        const QSettings deployment(m_dir.filePath(QStringLiteral("deployment.ini")), QSettings::IniFormat);
+        const QString base = deployment.value(QStringLiteral("api/baseUrl")).toString();
+        QNetworkAccessManager network;
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(QSslCertificate::fromPath(m_dir.filePath(QStringLiteral("ca.pem"))));
+        auto send = [&](QNetworkRequest request, const QByteArray* form) {
+            request.setSslConfiguration(tls);
+            QNetworkReply* reply = form ? network.post(request, *form) : network.get(request);
+            QSignalSpy done(reply, &QNetworkReply::finished);
+            done.wait(10000);
+            const QByteArray body = reply->readAll();
+            delete reply;
+            return QJsonDocument::fromJson(body).object();
+        };
+        QNetworkRequest grant(QUrl(base + QStringLiteral("/oauth2/user-credentials")));
+        grant.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+        const QByteArray form = "grant_type=password&client_id=ravu.desktop&username=" +
+                                QUrl::toPercentEncoding(m_login) + "&password=" + QUrl::toPercentEncoding(m_password);
+        const QString token = send(grant, &form).value(QStringLiteral("access_token")).toString();
+        QNetworkRequest provisioning(QUrl(base + QStringLiteral("/user/provisioning")));
+        provisioning.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        return send(provisioning, nullptr);
+    }
     QString login() const { return m_login; }
     QString password() const { return m_password; }
     // The control command a newcomer types: a colleague calls the PC.
@@ -179,6 +214,8 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+    void provisionedForTheRunningServer();
+    void withoutKamailio();
     void registersAfterSignIn();
     void callToAnsweringColleague();
     void callToBusyColleague();
@@ -194,6 +231,7 @@ private:
     QQuickItem* openTab(int index);
     bool dial(const QString& number);
     void activateOtherProgram();
+    listModel* historyList() const;
     QStringList historyIds() const;
     historyItem* newHistoryRow(const QStringList& before) const;
 
@@ -256,6 +294,7 @@ void tst_demoSip::initTestCase()
     QTRY_COMPARE_WITH_TIMEOUT(sipProxy::instance()->accountId(), kSoft, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(sipProxy::instance()->available(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(c->contactById(QStringLiteral("2_user")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(historyList() && historyList()->size() > 0, 10000);
 }
 
 void tst_demoSip::init()
@@ -344,24 +383,73 @@ void tst_demoSip::activateOtherProgram()
     QVERIFY(QTest::qWaitForWindowActive(m_otherProgram.get()));
 }
 
+// The history page's list, as the page shows it (newest first, day headers between).
+listModel* tst_demoSip::historyList() const
+{
+    QObject* list = m_root->findChild<QObject*>(QStringLiteral("historyList"));
+    return list ? qobject_cast<listModel*>(list->property("model").value<QObject*>()) : nullptr;
+}
+
 QStringList tst_demoSip::historyIds() const
 {
     QStringList ids;
-    listModel* history = core::instance()->callsHistoryModel();
-    for (int i = 0; i < history->size(); ++i)
-        ids.append(history->getRow(i)->id());
+    if (listModel* history = historyList())
+        for (int i = 0; i < history->size(); ++i)
+            ids.append(history->getRow(i)->id());
     return ids;
 }
 
 historyItem* tst_demoSip::newHistoryRow(const QStringList& before) const
 {
-    listModel* history = core::instance()->callsHistoryModel();
-    for (int i = 0; i < history->size(); ++i) {
+    listModel* history = historyList();
+    for (int i = 0; history && i < history->size(); ++i) {
         auto* row = qobject_cast<historyItem*>(history->getRow(i));
         if (row && !row->isHeader() && !before.contains(row->id()))
             return row;
     }
     return nullptr;
+}
+
+void tst_demoSip::provisionedForTheRunningServer()
+{
+    static const QRegularExpression server(QStringLiteral("Kamailio on 127\\.0\\.0\\.1:(\\d+) \\(UDP, TCP\\), TLS (\\d+)"));
+    const QRegularExpressionMatch ports = server.match(m_service.output());
+    QVERIFY(ports.hasMatch());
+    const QJsonObject provisioning = m_service.provisioning();
+    QCOMPARE(provisioning.value(QStringLiteral("port")).toString(), ports.captured(1));
+    QCOMPARE(provisioning.value(QStringLiteral("transport")).toString(), QStringLiteral("udp"));
+    QCOMPARE(provisioning.value(QStringLiteral("username")).toString(), QStringLiteral("100"));
+    // The per-machine password of the state folder, handed out only here.
+    QFile kept(m_service.stateDir() + QStringLiteral("/sip-password"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(provisioning.value(QStringLiteral("password")).toString(), QString::fromLatin1(kept.readAll().trimmed()));
+    QVERIFY(!m_service.output().contains(provisioning.value(QStringLiteral("password")).toString()));
+
+    // TLS with the service's own CA and server certificate.
+    QSslSocket socket;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(m_service.stateDir() + QStringLiteral("/ca.pem")));
+    socket.setSslConfiguration(tls);
+    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), quint16(ports.captured(2).toUInt()),
+                                  QStringLiteral("localhost"));
+    QVERIFY2(socket.waitForEncrypted(5000), qPrintable(socket.errorString()));
+}
+
+void tst_demoSip::withoutKamailio()
+{
+    // A machine without Kamailio: the service says so and provisions as before.
+    ServiceProcess bare;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/nonexistent"));
+    QVERIFY(bare.start(environment));
+    QVERIFY2(bare.output().contains(QLatin1String("SIP server: off (Kamailio could not start: kamailio is not "
+                                                  "installed)")),
+             qPrintable(bare.output()));
+    const QJsonObject provisioning = bare.provisioning();
+    QCOMPARE(provisioning.value(QStringLiteral("port")).toString(), QStringLiteral("5060"));
+    QCOMPARE(provisioning.value(QStringLiteral("hostname")).toString(), QStringLiteral("localhost"));
+    QVERIFY(!provisioning.value(QStringLiteral("password")).toString().isEmpty());
+    bare.stop();
 }
 
 void tst_demoSip::registersAfterSignIn()
