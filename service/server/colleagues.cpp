@@ -43,6 +43,7 @@ struct ColleagueCall {
     Clock::time_point answeredAt;
     uint64_t received = 0;
     uint64_t sent = 0;
+    bool srtp = false;
 };
 
 } // namespace
@@ -163,6 +164,11 @@ bool SipColleagues::Private::createCore(QString* error)
     core->enableKeepAlive(false);
     core->setMaxCalls(32);
     core->setUserAgent("ravu-service colleagues", "");
+    // SRTP as the user's softphone is told to use it, so that calls both ways connect.
+    if (settings.srtp == QLatin1String("yes") || settings.srtp == QLatin1String("prefer")) {
+        core->setMediaEncryption(linphone::MediaEncryption::SRTP);
+        core->setMediaEncryptionMandatory(settings.srtp == QLatin1String("yes"));
+    }
     if (core->start() != 0) {
         *error = QStringLiteral("cannot start the colleagues' SIP core");
         return false;
@@ -372,9 +378,9 @@ void SipColleagues::Private::ended(const std::shared_ptr<linphone::Call>& call, 
     const qint64 talked = record.answered
                               ? std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - record.answeredAt).count()
                               : 0;
-    qInfo("ravu-service: colleague %s: call %s %s ended (%s, %lld ms talked); RTP packets received %llu, sent %llu",
+    qInfo("ravu-service: colleague %s: call %s %s ended (%s, %lld ms talked); %s packets received %llu, sent %llu",
           qPrintable(record.extension), record.towardsUser ? "to" : "from", qPrintable(settings.userExtension),
-          record.answered ? "answered" : "not answered", static_cast<long long>(talked),
+          record.answered ? "answered" : "not answered", static_cast<long long>(talked), record.srtp ? "SRTP" : "RTP",
           static_cast<unsigned long long>(record.received), static_cast<unsigned long long>(record.sent));
 }
 
@@ -393,6 +399,8 @@ void SipColleagues::Private::onCallStateChanged(const std::shared_ptr<linphone::
     ColleagueCall& record = it->second;
     switch (state) {
     case S::StreamsRunning:
+        if (auto params = call->getCurrentParams())
+            record.srtp = params->getMediaEncryption() == linphone::MediaEncryption::SRTP;
         if (!record.answered) {
             answered(record);
             const void* key = call->cPtr();

@@ -28,6 +28,7 @@ struct ColleagueSettings {
     QString password;          // every colleague's digest password
     QString userExtension;     // the demo user's SIP name
     QString mediaFile;         // the WAV an answering colleague plays
+    QString srtp = QStringLiteral("no"); // as the user is provisioned: no, prefer or yes
     QList<Colleague> colleagues;
     int answerDelayMs = 2500; // ringing before an answer
     int talkMs = 20000;       // an answered call is hung up after this

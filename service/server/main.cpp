@@ -27,8 +27,10 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Local HTTPS service for the Talvora client"));
     parser.addHelpOption();
-    const QString defaultDir =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ravu-service");
+    // RAVU_SERVICE_DIR as for ./scripts/start, so that "ring" finds the running service.
+    const QString defaultDir = qEnvironmentVariable(
+        "RAVU_SERVICE_DIR",
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ravu-service"));
     QCommandLineOption stateOption(QStringLiteral("state-dir"),
                                    QStringLiteral("Folder for the CA, keys and the client's deployment file."),
                                    QStringLiteral("dir"), defaultDir);

@@ -143,6 +143,7 @@ void SipDemo::start(const Settings& settings)
     people.userExtension = user;
     people.mediaFile = settings.colleagueMediaFile.isEmpty() ? defaultMediaFile() : settings.colleagueMediaFile;
     people.colleagues = demoColleagues();
+    people.srtp = settings.sipSrtp.toLower();
     people.answerDelayMs = settings.colleagueAnswerDelayMs;
     people.talkMs = settings.colleagueTalkMs;
     people.ringUserMs = settings.colleagueRingMs;

@@ -45,6 +45,12 @@ namespace {
 
 const QString kSoft = QStringLiteral("a-100-soft");
 
+// What a connected call carries as the softphone is provisioned.
+QString expectedMedia()
+{
+    return QLatin1String(RAVU_DEMO_SIP_SRTP) == QLatin1String("no") ? QStringLiteral("RTP") : QStringLiteral("SRTP");
+}
+
 QQuickItem* itemIn(QObject* parent, const QString& name)
 {
     if (!parent)
@@ -113,7 +119,8 @@ public:
         m_proc.setProcessChannelMode(QProcess::MergedChannels);
         m_proc.start(QStringLiteral(RAVU_SERVICE_PROGRAM),
                      {"--state-dir", m_dir.path(), "--port", "0", "--events-port", "0", "--upload-port", "0",
-                      "--sip-port", "0", "--answer-delay", "300", "--talk-time", "60000"});
+                      "--sip-port", "0", "--answer-delay", "300", "--talk-time", "60000", "--sip-transport",
+                      RAVU_DEMO_SIP_TRANSPORT, "--srtp", RAVU_DEMO_SIP_SRTP});
         if (!m_proc.waitForStarted(5000))
             return false;
         static const QRegularExpression login(QStringLiteral("demo login: (\\S+) / (\\S+)"));
@@ -179,8 +186,8 @@ public:
     QRegularExpressionMatch callEnded(const QString& extension, int from)
     {
         const QRegularExpression line(QStringLiteral("colleague %1: call (to|from) 100 ended \\((answered|not "
-                                                     "answered), \\d+ ms talked\\); RTP packets received (\\d+), "
-                                                     "sent (\\d+)")
+                                                     "answered), \\d+ ms talked\\); (S?RTP) packets received "
+                                                     "(\\d+), sent (\\d+)")
                                           .arg(extension));
         return line.match(output().mid(from));
     }
@@ -416,8 +423,10 @@ void tst_demoSip::provisionedForTheRunningServer()
     const QRegularExpressionMatch ports = server.match(m_service.output());
     QVERIFY(ports.hasMatch());
     const QJsonObject provisioning = m_service.provisioning();
-    QCOMPARE(provisioning.value(QStringLiteral("port")).toString(), ports.captured(1));
-    QCOMPARE(provisioning.value(QStringLiteral("transport")).toString(), QStringLiteral("udp"));
+    const bool overTls = QLatin1String(RAVU_DEMO_SIP_TRANSPORT) == QLatin1String("tls");
+    QCOMPARE(provisioning.value(QStringLiteral("port")).toString(), ports.captured(overTls ? 2 : 1));
+    QCOMPARE(provisioning.value(QStringLiteral("transport")).toString(), QStringLiteral(RAVU_DEMO_SIP_TRANSPORT));
+    QCOMPARE(provisioning.value(QStringLiteral("srtp")).toString(), QStringLiteral(RAVU_DEMO_SIP_SRTP));
     QCOMPARE(provisioning.value(QStringLiteral("username")).toString(), QStringLiteral("100"));
     // The per-machine password of the state folder, handed out only here.
     QFile kept(m_service.stateDir() + QStringLiteral("/sip-password"));
@@ -489,8 +498,9 @@ void tst_demoSip::callToAnsweringColleague()
     QCOMPARE(ended.captured(1), QStringLiteral("from"));
     QCOMPARE(ended.captured(2), QStringLiteral("answered"));
     // RTP both ways, counted at the colleague: 50 packets a second at 20 ms.
-    QVERIFY2(ended.captured(3).toInt() > 20, qPrintable(ended.captured(0)));
+    QCOMPARE(ended.captured(3), expectedMedia());
     QVERIFY2(ended.captured(4).toInt() > 20, qPrintable(ended.captured(0)));
+    QVERIFY2(ended.captured(5).toInt() > 20, qPrintable(ended.captured(0)));
 
     historyItem* row = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((row = newHistoryRow(before)), 5000);
@@ -562,7 +572,8 @@ void tst_demoSip::ringThePc()
     QTRY_VERIFY_WITH_TIMEOUT((ended = m_service.callEnded(QStringLiteral("102"), m_mark)).hasMatch(), 5000);
     QCOMPARE(ended.captured(1), QStringLiteral("to"));
     QCOMPARE(ended.captured(2), QStringLiteral("answered"));
-    QVERIFY2(ended.captured(3).toInt() > 0 && ended.captured(4).toInt() > 0, qPrintable(ended.captured(0)));
+    QCOMPARE(ended.captured(3), expectedMedia());
+    QVERIFY2(ended.captured(4).toInt() > 0 && ended.captured(5).toInt() > 0, qPrintable(ended.captured(0)));
 
     historyItem* row = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((row = newHistoryRow(before)), 5000);
