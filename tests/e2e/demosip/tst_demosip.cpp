@@ -15,6 +15,7 @@
 #include "models/calltab.h"
 #include "models/callmodeitem.h"
 #include "models/historyitem.h"
+#include "models/memberitem.h"
 #include "settings.h"
 #include "sip/sipproxy.h"
 #include "websocket.h"
@@ -239,8 +240,9 @@ private:
     bool dial(const QString& number);
     void activateOtherProgram();
     listModel* historyList() const;
+    QList<int> ownQueueStatuses() const;
     QStringList historyIds() const;
-    historyItem* newHistoryRow(const QStringList& before) const;
+    historyItem* newHistoryRow(const QStringList& before, const QString& number) const;
 
     MemorySecretStore m_secrets;
     ServiceProcess m_service;
@@ -397,6 +399,16 @@ listModel* tst_demoSip::historyList() const
     return list ? qobject_cast<listModel*>(list->property("model").value<QObject*>()) : nullptr;
 }
 
+// The user's presence on the member rows of the queue shown.
+QList<int> tst_demoSip::ownQueueStatuses() const
+{
+    QList<int> statuses;
+    for (listItem* item : core::instance()->membersModel()->rows())
+        if (auto* member = qobject_cast<memberItem*>(item); member && member->userId() == QLatin1String("1"))
+            statuses.append(member->contactStatus());
+    return statuses;
+}
+
 QStringList tst_demoSip::historyIds() const
 {
     QStringList ids;
@@ -406,12 +418,14 @@ QStringList tst_demoSip::historyIds() const
     return ids;
 }
 
-historyItem* tst_demoSip::newHistoryRow(const QStringList& before) const
+// A row that was not there before, of a call with that number.
+historyItem* tst_demoSip::newHistoryRow(const QStringList& before, const QString& number) const
 {
     listModel* history = historyList();
     for (int i = 0; history && i < history->size(); ++i) {
         auto* row = qobject_cast<historyItem*>(history->getRow(i));
-        if (row && !row->isHeader() && !before.contains(row->id()))
+        if (row && !row->isHeader() && !before.contains(row->id()) &&
+            (row->srcNumber() == number || row->dstNumber() == number))
             return row;
     }
     return nullptr;
@@ -479,6 +493,12 @@ void tst_demoSip::registersAfterSignIn()
 
 void tst_demoSip::callToAnsweringColleague()
 {
+    // The Sales queue's details, as a click on its row opens them.
+    QObject* queuesPage = m_root->findChild<QObject*>(QStringLiteral("queues"));
+    QVERIFY(queuesPage);
+    QVERIFY(QMetaObject::invokeMethod(queuesPage, "rowClicked", Q_ARG(QVariant, QStringLiteral("q1"))));
+    QTRY_COMPARE_WITH_TIMEOUT(ownQueueStatuses(), QList<int>{0}, 5000);
+
     const QStringList before = historyIds();
     QVERIFY(dial(QStringLiteral("101")));
     QTRY_VERIFY_WITH_TIMEOUT(stripTab(0), 5000);
@@ -489,6 +509,8 @@ void tst_demoSip::callToAnsweringColleague()
     QQuickItem* view = openTab(0);
     QVERIFY(view);
     QTRY_VERIFY_WITH_TIMEOUT(shown(itemIn(view, QStringLiteral("micButton"))), 3000);
+    // The queue the user answers for sees the user in a call.
+    QTRY_COMPARE_WITH_TIMEOUT(ownQueueStatuses(), QList<int>{1}, 5000);
     QTest::qWait(1000); // a second of audio each way
 
     QVERIFY(click(itemIn(view, QStringLiteral("hangupButton"))));
@@ -503,9 +525,11 @@ void tst_demoSip::callToAnsweringColleague()
     QVERIFY2(ended.captured(5).toInt() > 20, qPrintable(ended.captured(0)));
 
     historyItem* row = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((row = newHistoryRow(before)), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((row = newHistoryRow(before, QStringLiteral("101"))), 5000);
     QCOMPARE(row->dstNumber(), QStringLiteral("101"));
+    QCOMPARE(row->direction(), QStringLiteral("OUT"));
     QCOMPARE(row->disposition(), QStringLiteral("ANSWER"));
+    QTRY_COMPARE_WITH_TIMEOUT(ownQueueStatuses(), QList<int>{0}, 5000);
 }
 
 void tst_demoSip::callToBusyColleague()
@@ -576,8 +600,9 @@ void tst_demoSip::ringThePc()
     QVERIFY2(ended.captured(4).toInt() > 0 && ended.captured(5).toInt() > 0, qPrintable(ended.captured(0)));
 
     historyItem* row = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((row = newHistoryRow(before)), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((row = newHistoryRow(before, QStringLiteral("102"))), 5000);
     QCOMPARE(row->srcNumber(), QStringLiteral("102"));
+    QCOMPARE(row->disposition(), QStringLiteral("ANSWER"));
     QCOMPARE(row->direction(), QStringLiteral("IN"));
 }
 
