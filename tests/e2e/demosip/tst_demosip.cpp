@@ -231,6 +231,7 @@ private slots:
     void ringThePc();
     void ringThePcAnswerAfter();
     void quitAfterSignIn();
+    void stoppedWithTheService();
 
 private:
     bool click(QQuickItem* item);
@@ -632,6 +633,19 @@ void tst_demoSip::quitAfterSignIn()
     sipProxy::instance()->clean();
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!sipProxy::instance()->available());
+}
+
+void tst_demoSip::stoppedWithTheService()
+{
+    QFile pidFile(m_service.stateDir() + QStringLiteral("/sip/kamailio.pid"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const QString pid = QString::fromLatin1(pidFile.readAll().trimmed());
+    QVERIFY(!pid.isEmpty());
+    const QString proc = QStringLiteral("/proc/") + pid;
+    QVERIFY(QFile::exists(proc));
+    m_service.stop();
+    QVERIFY2(m_service.output().contains(QLatin1String("ravu-service stopped")), qPrintable(m_service.output()));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(proc), 5000);
 }
 
 QTEST_MAIN(tst_demoSip)
