@@ -75,7 +75,10 @@ struct SipColleagues::Private : public linphone::CoreListener,
         wake.notify_all();
     }
 
-    void after(int ms, std::function<void()> task) { timers.emplace(Clock::now() + std::chrono::milliseconds(ms), task); }
+    void after(int ms, std::function<void()> task)
+    {
+        timers.emplace(Clock::now() + std::chrono::milliseconds(ms), task);
+    }
 
     const Colleague* colleague(const std::string& extension) const
     {
@@ -240,7 +243,8 @@ void SipColleagues::Private::loop(std::promise<QString> ready)
             for (const auto& [name, account] : accounts) {
                 const auto state = account->getState();
                 if (state == linphone::RegistrationState::Failed) {
-                    ready.set_value(QStringLiteral("the registrar refused colleague %1").arg(QString::fromStdString(name)));
+                    ready.set_value(
+                        QStringLiteral("the registrar refused colleague %1").arg(QString::fromStdString(name)));
                     registered = true; // reported
                     all = false;
                     break;
@@ -315,11 +319,8 @@ void SipColleagues::Private::incoming(const std::shared_ptr<linphone::Call>& cal
     record.demoCallId = callId;
     record.channelId = channelId;
     switch (c->role) {
-    case ColleagueRole::Busy:
-        call->decline(linphone::Reason::Busy);
-        break;
-    case ColleagueRole::NeverAnswers:
-        break;
+    case ColleagueRole::Busy: call->decline(linphone::Reason::Busy); break;
+    case ColleagueRole::NeverAnswers: break;
     case ColleagueRole::Answers: {
         after(settings.answerDelayMs, [this, key] {
             auto c = callOf(key);
@@ -375,9 +376,10 @@ void SipColleagues::Private::ended(const std::shared_ptr<linphone::Call>& call, 
         endCall(state, callId, now, events);
         callsChanged(state, now, events);
     });
-    const qint64 talked = record.answered
-                              ? std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - record.answeredAt).count()
-                              : 0;
+    const qint64 talked =
+        record.answered
+            ? std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - record.answeredAt).count()
+            : 0;
     qInfo("ravu-service: colleague %s: call %s %s ended (%s, %lld ms talked); %s packets received %llu, sent %llu",
           qPrintable(record.extension), record.towardsUser ? "to" : "from", qPrintable(settings.userExtension),
           record.answered ? "answered" : "not answered", static_cast<long long>(talked), record.srtp ? "SRTP" : "RTP",
@@ -412,15 +414,12 @@ void SipColleagues::Private::onCallStateChanged(const std::shared_ptr<linphone::
         }
         break;
     case S::End:
-    case S::Error:
-        ended(call, record);
-        break;
+    case S::Error: ended(call, record); break;
     case S::Released:
         ended(call, record);
         calls.erase(it);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -470,8 +469,8 @@ QString SipColleagues::Private::callUser(const QString& extension, bool autoAnsw
     params->addCustomHeader("X-ChannelID", text(channelId));
     if (autoAnswer)
         params->addCustomHeader("Call-Info", "<sip:127.0.0.1>;answer-after=0");
-    const std::string to = "sip:" + text(settings.userExtension) + "@127.0.0.1:" + std::to_string(settings.serverPort) +
-                           ";transport=udp";
+    const std::string to =
+        "sip:" + text(settings.userExtension) + "@127.0.0.1:" + std::to_string(settings.serverPort) + ";transport=udp";
     auto call = core->inviteAddressWithParams(linphone::Factory::get()->createAddress(to), params);
     if (!call) {
         change([&](DemoState& state, const QDateTime& now, DemoEvents& events) {

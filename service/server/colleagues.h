@@ -23,11 +23,11 @@ struct Colleague {
 };
 
 struct ColleagueSettings {
-    QString dir;               // the SIP library's data and configuration folder
-    quint16 serverPort = 5060; // the registrar and proxy on 127.0.0.1 (UDP)
-    QString password;          // every colleague's digest password
-    QString userExtension;     // the demo user's SIP name
-    QString mediaFile;         // the WAV an answering colleague plays
+    QString dir;                         // the SIP library's data and configuration folder
+    quint16 serverPort = 5060;           // the registrar and proxy on 127.0.0.1 (UDP)
+    QString password;                    // every colleague's digest password
+    QString userExtension;               // the demo user's SIP name
+    QString mediaFile;                   // the WAV an answering colleague plays
     QString srtp = QStringLiteral("no"); // as the user is provisioned: no, prefer or yes
     QList<Colleague> colleagues;
     int answerDelayMs = 2500; // ringing before an answer

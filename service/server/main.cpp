@@ -28,9 +28,9 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Local HTTPS service for the Talvora client"));
     parser.addHelpOption();
     // RAVU_SERVICE_DIR as for ./scripts/start, so that "ring" finds the running service.
-    const QString defaultDir = qEnvironmentVariable(
-        "RAVU_SERVICE_DIR",
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ravu-service"));
+    const QString defaultDir =
+        qEnvironmentVariable("RAVU_SERVICE_DIR", QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                                     QStringLiteral("/ravu-service"));
     QCommandLineOption stateOption(QStringLiteral("state-dir"),
                                    QStringLiteral("Folder for the CA, keys and the client's deployment file."),
                                    QStringLiteral("dir"), defaultDir);
@@ -41,9 +41,10 @@ int main(int argc, char** argv)
     QCommandLineOption uploadOption(QStringLiteral("upload-port"),
                                     QStringLiteral("Port of the log-upload (SFTP) server (0: any free port)."),
                                     QStringLiteral("port"), QStringLiteral("2222"));
-    QCommandLineOption sipPortOption(QStringLiteral("sip-port"),
-                                     QStringLiteral("UDP and TCP port of the SIP server, TLS on the next (0: free ports)."),
-                                     QStringLiteral("port"), QStringLiteral("5060"));
+    QCommandLineOption sipPortOption(
+        QStringLiteral("sip-port"),
+        QStringLiteral("UDP and TCP port of the SIP server, TLS on the next (0: free ports)."), QStringLiteral("port"),
+        QStringLiteral("5060"));
     QCommandLineOption transportOption(QStringLiteral("sip-transport"),
                                        QStringLiteral("Transport the softphone is provisioned for: udp, tcp or tls."),
                                        QStringLiteral("transport"), QStringLiteral("udp"));
@@ -115,12 +116,14 @@ int main(int argc, char** argv)
     }
     settings.sipPort = quint16(sipPort);
     settings.sipTransport = parser.value(transportOption).toLower();
-    if (!QStringList{QStringLiteral("udp"), QStringLiteral("tcp"), QStringLiteral("tls")}.contains(settings.sipTransport)) {
+    if (!QStringList{QStringLiteral("udp"), QStringLiteral("tcp"), QStringLiteral("tls")}.contains(
+            settings.sipTransport)) {
         std::fprintf(stderr, "ravu-service: bad SIP transport %s\n", qPrintable(settings.sipTransport));
         return 2;
     }
     settings.sipSrtp = parser.value(srtpOption).toLower();
-    if (!QStringList{QStringLiteral("no"), QStringLiteral("prefer"), QStringLiteral("yes")}.contains(settings.sipSrtp)) {
+    if (!QStringList{QStringLiteral("no"), QStringLiteral("prefer"), QStringLiteral("yes")}.contains(
+            settings.sipSrtp)) {
         std::fprintf(stderr, "ravu-service: bad SRTP use %s\n", qPrintable(settings.sipSrtp));
         return 2;
     }

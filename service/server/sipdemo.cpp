@@ -169,8 +169,9 @@ void SipDemo::start(const Settings& settings)
                                  provisioning.insert(QStringLiteral("password"), password);
                                  provisioning.insert(QStringLiteral("transport"), transport);
                                  provisioning.insert(QStringLiteral("srtp"), srtp);
-                                 provisioning.insert(QStringLiteral("port"),
-                                                     QString::number(transport == QLatin1String("tls") ? tlsPort : port));
+                                 provisioning.insert(
+                                     QStringLiteral("port"),
+                                     QString::number(transport == QLatin1String("tls") ? tlsPort : port));
                                  return jsonReply(provisioning);
                              });
                          });
@@ -307,7 +308,8 @@ int ringCommand(const QString& stateDir, const QString& extension, bool autoAnsw
         return 1;
     }
     std::printf("%s calls the PC (call %s)%s\n", qPrintable(extension),
-                qPrintable(reply.value(QStringLiteral("id")).toString()), autoAnswer ? ", to be answered by itself" : "");
+                qPrintable(reply.value(QStringLiteral("id")).toString()),
+                autoAnswer ? ", to be answered by itself" : "");
     return 0;
 }
 

@@ -102,7 +102,8 @@ bool SipServer::writeConfiguration(QString* error)
     for (const QString& name : qAsConst(m_settings.colleagues))
         names.append(QRegularExpression::escape(name));
     const QString mpath = modulePath();
-    tls.replace(QLatin1String("@CERT@"), m_settings.certificateFile).replace(QLatin1String("@KEY@"), m_settings.keyFile);
+    tls.replace(QLatin1String("@CERT@"), m_settings.certificateFile)
+        .replace(QLatin1String("@KEY@"), m_settings.keyFile);
     cfg.replace(QLatin1String("@PORT@"), QString::number(m_settings.port))
         .replace(QLatin1String("@TLS_PORT@"), QString::number(m_settings.tlsPort))
         .replace(QLatin1String("@TLS_CFG@"), m_settings.dir + QStringLiteral("/tls.cfg"))
@@ -158,8 +159,9 @@ bool SipServer::start(QString* error)
     const QByteArray dir = QFile::encodeName(m_settings.dir);
     const QByteArray pidFile = QFile::encodeName(m_settings.dir + QStringLiteral("/kamailio.pid"));
     const QByteArray log = QFile::encodeName(logFile());
-    const char* const argv[] = {"kamailio", "-f", cfg.constData(), "-DD", "-E", "-m", "64", "-M", "8",
-                                "-Y", dir.constData(), "-P", pidFile.constData(), "-w", dir.constData(), nullptr};
+    const char* const argv[] = {
+        "kamailio",          "-f", cfg.constData(), "-DD",  "-E", "-m", "64", "-M", "8", "-Y", dir.constData(), "-P",
+        pidFile.constData(), "-w", dir.constData(), nullptr};
     const int logFd = ::open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (logFd < 0) {
         *error = QStringLiteral("cannot write %1").arg(logFile());
@@ -205,8 +207,8 @@ bool SipServer::start(QString* error)
             const QString last = lastLogLines();
             *error = WIFEXITED(status) && WEXITSTATUS(status) == 127
                          ? QStringLiteral("kamailio is not installed")
-                         : QStringLiteral("kamailio ended at start%1").arg(last.isEmpty() ? QString()
-                                                                                        : QStringLiteral(": ") + last);
+                         : QStringLiteral("kamailio ended at start%1")
+                               .arg(last.isEmpty() ? QString() : QStringLiteral(": ") + last);
             return false;
         }
         if (listening())

@@ -8,7 +8,7 @@
 namespace ravuservice {
 
 struct SipServerSettings {
-    QString dir; // its configuration, log and run files
+    QString dir;         // its configuration, log and run files
     quint16 port = 5060; // UDP and TCP on 127.0.0.1
     quint16 tlsPort = 0; // 0: the port above
     QString certificateFile;

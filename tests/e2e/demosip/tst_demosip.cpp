@@ -12,8 +12,8 @@
 #include "listmodel.h"
 #include "mainwindow.h"
 #include "memorysecretstore.h"
-#include "models/calltab.h"
 #include "models/callmodeitem.h"
+#include "models/calltab.h"
 #include "models/historyitem.h"
 #include "models/memberitem.h"
 #include "settings.h"
@@ -22,22 +22,22 @@
 #include "yodtypes.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSettings>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslSocket>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -159,8 +159,9 @@ public:
         };
         QNetworkRequest grant(QUrl(base + QStringLiteral("/oauth2/user-credentials")));
         grant.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
-        const QByteArray form = "grant_type=password&client_id=ravu.desktop&username=" +
-                                QUrl::toPercentEncoding(m_login) + "&password=" + QUrl::toPercentEncoding(m_password);
+        const QByteArray form =
+            "grant_type=password&client_id=ravu.desktop&username=" + QUrl::toPercentEncoding(m_login) +
+            "&password=" + QUrl::toPercentEncoding(m_password);
         const QString token = send(grant, &form).value(QStringLiteral("access_token")).toString();
         QNetworkRequest provisioning(QUrl(base + QStringLiteral("/user/provisioning")));
         provisioning.setRawHeader("Authorization", "Bearer " + token.toLatin1());
@@ -264,8 +265,8 @@ void tst_demoSip::initTestCase()
              qPrintable(m_service.output()));
     qputenv("RAVU_DEPLOYMENT", (m_service.stateDir() + QStringLiteral("/deployment.ini")).toLocal8Bit());
     QVERIFY(deployment::instance().apiBaseUrl().port() > 0);
-    for (const char* key : {"authorisation/savePassword", "authorisation/loginAutomatically",
-                            "authorisation/refreshToken"})
+    for (const char* key :
+         {"authorisation/savePassword", "authorisation/loginAutomatically", "authorisation/refreshToken"})
         removeSetting(QLatin1String(key));
     syncSettings();
 
@@ -322,8 +323,8 @@ void tst_demoSip::cleanup()
 {
     m_otherProgram.reset();
     // Whatever a failed step left ringing or talking ends here.
-    for (listModel* tabs : {core::instance()->callsTabView()->visibleModel(),
-                            core::instance()->callsTabView()->hiddenModel()})
+    for (listModel* tabs :
+         {core::instance()->callsTabView()->visibleModel(), core::instance()->callsTabView()->hiddenModel()})
         for (int i = tabs->size() - 1; i >= 0; --i)
             if (auto* tab = qobject_cast<callTab*>(tabs->getRow(i)))
                 if (!tab->pjsipCallId().isEmpty())
@@ -434,7 +435,8 @@ historyItem* tst_demoSip::newHistoryRow(const QStringList& before, const QString
 
 void tst_demoSip::provisionedForTheRunningServer()
 {
-    static const QRegularExpression server(QStringLiteral("Kamailio on 127\\.0\\.0\\.1:(\\d+) \\(UDP, TCP\\), TLS (\\d+)"));
+    static const QRegularExpression server(
+        QStringLiteral("Kamailio on 127\\.0\\.0\\.1:(\\d+) \\(UDP, TCP\\), TLS (\\d+)"));
     const QRegularExpressionMatch ports = server.match(m_service.output());
     QVERIFY(ports.hasMatch());
     const QJsonObject provisioning = m_service.provisioning();
@@ -577,9 +579,10 @@ void tst_demoSip::ringThePc()
     QCOMPARE(stripTab(0)->property("status").toInt(), int(YODTypes::ChannelRinging));
     // The INVITE's ids joined the service's call: one tab, on the softphone.
     callTab* tab = core::instance()->callsTabView()->currentTab();
-    QTRY_VERIFY_WITH_TIMEOUT((tab = qobject_cast<callTab*>(core::instance()->callsTabView()->visibleModel()->getRow(0))) &&
-                                 !tab->pjsipCallId().isEmpty(),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (tab = qobject_cast<callTab*>(core::instance()->callsTabView()->visibleModel()->getRow(0))) &&
+            !tab->pjsipCallId().isEmpty(),
+        5000);
     QVERIFY(!stripTab(1));
 
     QVERIFY(QTest::qWaitForWindowExposed(popup));
