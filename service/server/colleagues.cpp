@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 #include <chrono>
 #include <condition_variable>
@@ -44,6 +45,40 @@ struct ColleagueCall {
     uint64_t received = 0;
     uint64_t sent = 0;
     bool srtp = false;
+};
+
+// The library's warnings and errors go into a file of the state folder, so
+// that the service's own output stays its start-up lines and call reports.
+class LibraryLog : public linphone::LoggingServiceListener {
+public:
+    static void install(const QString& path)
+    {
+        static std::shared_ptr<LibraryLog> log;
+        if (log)
+            return;
+        log = std::make_shared<LibraryLog>();
+        log->m_file.setFileName(path);
+        log->m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        auto service = linphone::LoggingService::get();
+        service->setLogLevelMask(unsigned(linphone::LogLevel::Warning) | unsigned(linphone::LogLevel::Error) |
+                                 unsigned(linphone::LogLevel::Fatal));
+        service->addListener(log);
+    }
+
+    void onLogMessageWritten(const std::shared_ptr<linphone::LoggingService>&, const std::string& domain,
+                             linphone::LogLevel, const std::string& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_file.isOpen())
+            return;
+        m_file.write(QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' +
+                     QByteArray::fromStdString(domain) + ": " + QByteArray::fromStdString(message) + '\n');
+        m_file.flush();
+    }
+
+private:
+    std::mutex m_mutex;
+    QFile m_file;
 };
 
 } // namespace
@@ -138,8 +173,7 @@ bool SipColleagues::Private::createCore(QString* error)
     config += "[storage]\nuri=null\ncall_logs_db_uri=null\nzrtp_secrets_db_uri=null\n";
     config += "[misc]\nzrtp_secrets_file=null\nuse_cpim=0\n[lime]\nenabled=0\n";
 
-    // The library's own log goes into that folder, not onto the service's output.
-    linphone::LoggingService::get()->setLogFile(dir, "colleagues.log", 4 * 1024 * 1024);
+    LibraryLog::install(QDir(settings.dir).filePath(QStringLiteral("colleagues.log")));
     auto factory = linphone::Factory::get();
     factory->setDataDir(dir);
     factory->setConfigDir(dir);
