@@ -107,6 +107,11 @@ struct Settings {
     // The log-upload (SFTP) server on 127.0.0.1, with its host key kept in
     // the state folder; the deployment file names its real port and key.
     bool uploadServer = false;
+    // Made-up colleagues beside the demo's, for measurements at company scale.
+    int generatedUsers = 0;
+    // Prints a line to standard output when a request arrives and when its
+    // reply is ready, with the time in milliseconds since the epoch.
+    bool logRequests = false;
     quint16 uploadPort = 0; // 0: any free port
     // The SIP server (Kamailio, a child process) and the colleagues' SIP
     // endpoints; the provisioning reply then names that server.

@@ -61,6 +61,13 @@ int main(int argc, char** argv)
                                   QStringLiteral("extension"), QStringLiteral("101"));
     QCommandLineOption answerAfterOption(QStringLiteral("answer-after"),
                                          QStringLiteral("ring: ask the softphone to answer by itself."));
+    QCommandLineOption usersOption(QStringLiteral("users"),
+                                   QStringLiteral("Colleagues made up beside the demo's (for measurements)."),
+                                   QStringLiteral("count"), QStringLiteral("0"));
+    QCommandLineOption logOption(QStringLiteral("log-requests"),
+                                 QStringLiteral("Print a line when a request arrives and when its reply is ready."));
+    parser.addOption(usersOption);
+    parser.addOption(logOption);
     parser.addOption(stateOption);
     parser.addOption(portOption);
     parser.addOption(eventsOption);
@@ -101,6 +108,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ravu-service: bad events port %s\n", qPrintable(parser.value(eventsOption)));
         return 2;
     }
+    settings.generatedUsers = parser.value(usersOption).toInt(&ok);
+    if (!ok || settings.generatedUsers < 0 || settings.generatedUsers > 1000000) {
+        std::fprintf(stderr, "ravu-service: bad user count %s\n", qPrintable(parser.value(usersOption)));
+        return 2;
+    }
+    settings.logRequests = parser.isSet(logOption);
     settings.uploadServer = true;
     const uint uploadPort = parser.value(uploadOption).toUInt(&ok);
     if (!ok || uploadPort > 65535) {

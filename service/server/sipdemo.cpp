@@ -188,7 +188,7 @@ void SipDemo::start(const Settings& settings)
     const QString token = d->controlToken;
     SipDemo* self = this;
     d->service->addRoute(
-        QStringLiteral("POST"), QStringLiteral("/demo/ring"),
+        QStringLiteral("POST"), QStringLiteral("/control/ring"),
         [self, token](const Request& request) {
             const QByteArray given = request.header("X-Control-Token");
             if (given.size() != token.size() ||
@@ -295,7 +295,7 @@ int ringCommand(const QString& stateDir, const QString& extension, bool autoAnsw
     client.set_read_timeout(10);
     httplib::Params form{{"from", extension.toStdString()}, {"answerAfter", autoAnswer ? "1" : "0"}};
     const httplib::Headers headers{{"X-Control-Token", token}};
-    auto result = client.Post("/demo/ring", headers, form);
+    auto result = client.Post("/control/ring", headers, form);
     if (!result) {
         std::fprintf(stderr, "ravu-service: the service did not answer (%s)\n",
                      httplib::to_string(result.error()).c_str());

@@ -12,7 +12,7 @@ struct Settings;
 
 // The demo company's telephone side: Kamailio as registrar and proxy, and
 // the colleagues as registered SIP endpoints. Once it runs, the provisioning
-// reply names the real server port, and POST /demo/ring (with the control
+// reply names the real server port, and POST /control/ring (with the control
 // token of the state folder) makes a colleague call the user's softphone.
 class SipDemo {
 public:
@@ -39,7 +39,7 @@ private:
     std::unique_ptr<Private> d;
 };
 
-// The command-line client of POST /demo/ring: asks the service running on
+// The command-line client of POST /control/ring: asks the service running on
 // that state folder to ring the PC. Returns the process exit code.
 int ringCommand(const QString& stateDir, const QString& extension, bool autoAnswer);
 

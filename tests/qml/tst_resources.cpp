@@ -1,6 +1,8 @@
 // The resources built into the program: compiled translations, brand
 // catalogues, certificates, the attribution text, the chat sound and the
 // splash picture.
+#include "deployment.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSslCertificate>
@@ -200,6 +202,7 @@ void tst_resources::mainCataloguesCarryTheBrandLinks()
 // certificates, or empty where the deployment has no file for them.
 void tst_resources::certificates()
 {
+    initBuiltInDeploymentResources();
     const QStringList names{QStringLiteral("AddTrustExternalCARoot"), QStringLiteral("AddTrustExternalCARoot_2015"),
                             QStringLiteral("COMODOHigh-AssuranceSecureServerCA"),
                             QStringLiteral("COMODOHigh-AssuranceSecureServerCA_2015"),
