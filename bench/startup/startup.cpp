@@ -263,7 +263,8 @@ public:
         m_process.setArguments({QStringLiteral("--state-dir"), m_dir.filePath(QStringLiteral("service")),
                                 QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--events-port"),
                                 QStringLiteral("0"), QStringLiteral("--upload-port"), QStringLiteral("0"),
-                                QStringLiteral("--users"), QString::number(users), QStringLiteral("--log-requests")});
+                                QStringLiteral("--sip-port"), QStringLiteral("0"), QStringLiteral("--users"),
+                                QString::number(users), QStringLiteral("--log-requests")});
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start();
         QElapsedTimer timer;

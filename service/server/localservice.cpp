@@ -3,6 +3,7 @@
 #include "democompany.h"
 #include "eventchannel.h"
 #include "routes.h"
+#include "sipdemo.h"
 #include "tlsmaterial.h"
 #include "uploadserver.h"
 
@@ -208,6 +209,7 @@ struct LocalService::Private {
     std::unique_ptr<EventChannel> events;
     std::unique_ptr<UploadServer> upload;
     void startUploadServer();
+    std::unique_ptr<SipDemo> sip;
 
     QList<RecordedRequest> records;
     std::unique_ptr<DemoCompany> demo;
@@ -731,6 +733,10 @@ bool LocalService::start(QString* error)
         });
     }
     d->startUploadServer();
+    if (d->settings.sipServer && !d->sip) {
+        d->sip = std::make_unique<SipDemo>(*this, *d->demo);
+        d->sip->start(d->settings);
+    }
     return d->writeDeployment(error);
 }
 
@@ -752,6 +758,8 @@ void LocalService::stop()
         if (reaper.joinable())
             reaper.join();
     d->reapers.clear();
+    // After the last request: the control route calls into it.
+    d->sip.reset();
 }
 
 void LocalService::stopListening()
@@ -826,6 +834,11 @@ QString LocalService::uploadFolder() const
 UploadServer* LocalService::uploadServer() const
 {
     return d->upload.get();
+}
+
+SipDemo* LocalService::sip() const
+{
+    return d->sip.get();
 }
 
 void LocalService::addRoute(const QString& method, const QString& pattern, Handler handler, bool authenticated)
