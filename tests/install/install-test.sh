@@ -162,7 +162,7 @@ xdgopen)
     free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
     api_port=$(free_port)
     state="$work/service"
-    ravu-service --state-dir "$state" --port "$api_port" --events-port "$(free_port)" --upload-port 0 \
+    ravu-service --state-dir "$state" --port "$api_port" --events-port "$(free_port)" --upload-port 0 --sip-port 0 \
         >"$work/service.log" 2>&1 &
     pids="$pids $!"
     wait_for 20 grep -q 'listening on' "$work/service.log" || fail "the local service did not start"

@@ -59,7 +59,8 @@ events_port=$(free_port)
 state="$work/service"
 
 start_service() {
-    "$service" --state-dir "$state" --port "$api_port" --events-port "$events_port" >>"$work/service.log" 2>&1 &
+    "$service" --state-dir "$state" --port "$api_port" --events-port "$events_port" --sip-port 0 \
+        >>"$work/service.log" 2>&1 &
     service_pid=$!
     pids="$pids $service_pid"
     wait_for 20 grep -q 'listening on' "$work/service.log" || fail "the local service did not start"
