@@ -41,8 +41,11 @@ void SipAccount::onIncomingCall(const IncomingCall& incoming)
     bool autoAnswer = !callInfo.isEmpty() && hasAnswerAfter(callInfo);
     if (autoAnswer && !m_proxy->isProvisionedHost(QString::fromStdString(incoming.sourceAddress))) {
         // Anyone who can reach our port could otherwise open the microphone.
-        qCWarning(lcSip) << "Answer-After ignored: the INVITE came from"
-                         << QString::fromStdString(incoming.sourceAddress) << "not from the SIP server";
+        if (incoming.sourceAddress.empty())
+            qCWarning(lcSip) << "Answer-After ignored: the INVITE's source address is not known";
+        else
+            qCWarning(lcSip) << "Answer-After ignored: the INVITE came from"
+                             << QString::fromStdString(incoming.sourceAddress) << "not from the SIP server";
         autoAnswer = false;
     }
 
