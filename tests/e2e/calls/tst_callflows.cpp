@@ -113,6 +113,8 @@ private slots:
     void blindTransferFromSearchBar();
     void blindTransferFromContactRow();
     void softphoneIncomingCall();
+    void popupHangupOfSoftphoneCallWithoutGuid();
+    void stripEndCallOfUnmatchedSoftphoneCall();
 
 private:
     bool click(QQuickItem* item);
@@ -123,7 +125,9 @@ private:
     QQuickItem* openTab(int index);
     QString placeDeskCall(const QString& number);
     // A call that rings on the desk phone, raised the way the service raises it.
-    QString ringDesk(const QString& number);
+    QString ringDesk(const QString& number) { return ring(kDesk, number); }
+    QString ring(const QString& accountId, const QString& number);
+    void otherProgramActive();
     void waitForNoCalls();
     int callCount() const;
 
@@ -205,6 +209,10 @@ void tst_callFlows::cleanup()
     });
     for (const QString& channel : channels)
         accessManager::instance()->hangupCallRequest(channel);
+    if (auto* engine = static_cast<sipengine::FakeEngine*>(sipProxy::instance()->engine()))
+        for (int slot = 0; slot < engine->maxCalls(); ++slot)
+            if (engine->isActive(slot))
+                sipProxy::instance()->hangupCall(core::instance()->callIdBase() + slot);
     waitForNoCalls();
 }
 
@@ -280,12 +288,11 @@ QString tst_callFlows::placeDeskCall(const QString& number)
     const QString path = QStringLiteral("/account/%1/call").arg(kDesk);
     if (!QTest::qWaitFor([&] { return m_fixture.service->count(QStringLiteral("POST"), path) == 1; }, 5000))
         return QString();
-    return m_fixture.service->demo().locked([](DemoState& state) {
-        return state.calls.isEmpty() ? QString() : state.calls.last().local.first().id;
-    });
+    return m_fixture.service->demo().locked(
+        [](DemoState& state) { return state.calls.isEmpty() ? QString() : state.calls.last().local.first().id; });
 }
 
-QString tst_callFlows::ringDesk(const QString& number)
+QString tst_callFlows::ring(const QString& accountId, const QString& number)
 {
     DemoEvents events;
     const QString channelId = m_fixture.service->demo().locked([&](DemoState& state) {
@@ -296,7 +303,7 @@ QString tst_callFlows::ringDesk(const QString& number)
         call.added = now;
         DemoChannel channel;
         channel.id = state.newId(QStringLiteral("ch-"));
-        channel.accountId = kDesk;
+        channel.accountId = accountId;
         channel.state = 5;
         channel.stateText = QStringLiteral("Ringing");
         channel.canAnswer = true;
@@ -537,6 +544,80 @@ void tst_callFlows::softphoneIncomingCall()
     QCOMPARE(engine->sent().back(), std::to_string(slot) + " BYE");
     QTRY_VERIFY_WITH_TIMEOUT(!stripTab(0), 5000);
     // All of it went through the softphone, nothing through the service.
+    for (const QString& request : m_fixture.apiRequests())
+        QVERIFY2(!request.contains(QLatin1String("/channel/")), qPrintable(request));
+}
+
+void tst_callFlows::otherProgramActive()
+{
+    m_otherProgram = std::make_unique<QWindow>();
+    m_otherProgram->resize(100, 100);
+    m_otherProgram->show();
+    m_otherProgram->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_otherProgram.get()));
+}
+
+// The service announces a call for the softphone; its INVITE carries the
+// channel but no "X-GUID". The pop-up's tab keeps the service's id and gains
+// the softphone call, which its Hangup ends.
+void tst_callFlows::popupHangupOfSoftphoneCallWithoutGuid()
+{
+    auto* engine = static_cast<sipengine::FakeEngine*>(sipProxy::instance()->engine());
+    QVERIFY(engine);
+    core::instance()->setDefaultAccountId(kSoft);
+    otherProgramActive();
+    const QString channel = ring(kSoft, QStringLiteral("101"));
+    QTRY_VERIFY_WITH_TIMEOUT(callWindow(), 5000);
+    QQuickWindow* popup = callWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+
+    const int slot = engine->remoteInvite({{"X-ChannelID", channel.toStdString()}});
+    QVERIFY(slot >= 0);
+    const int id = core::instance()->callIdBase() + slot;
+    callsTabView* view = core::instance()->callsTabView();
+    QTRY_VERIFY_WITH_TIMEOUT(view->getTabByPjsipCallId(id), 5000);
+    QVERIFY(!view->getTabByPjsipCallId(id)->id().isEmpty());
+    QCOMPARE(view->allTabsCount(), 1);
+    QVERIFY(callWindow() == popup);
+
+    m_fixture.service->clearRequests();
+    QVERIFY(click(itemIn(popup, QStringLiteral("hangupButton"))));
+    // The softphone declines the call it shows.
+    QTRY_VERIFY_WITH_TIMEOUT(!engine->isActive(slot), 5000);
+    QCOMPARE(engine->sent().back(), std::to_string(slot) + " 603");
+    QTRY_VERIFY_WITH_TIMEOUT(!callWindow(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->getTabByPjsipCallId(id), 5000);
+    QCOMPARE(m_fixture.service->count(QStringLiteral("DELETE"), QStringLiteral("/channel/") + channel), 0);
+}
+
+// A call placed on the softphone shows at once, before the service has named it.
+void tst_callFlows::stripEndCallOfUnmatchedSoftphoneCall()
+{
+    auto* engine = static_cast<sipengine::FakeEngine*>(sipProxy::instance()->engine());
+    QVERIFY(engine);
+    core::instance()->setDefaultAccountId(kSoft);
+    QQuickItem* input = itemIn(itemIn(m_root, QStringLiteral("callSearch")), QStringLiteral("input"));
+    input->forceActiveFocus();
+    typeText(QStringLiteral("600765432"));
+    QTest::keyClick(m_root, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(int(engine->invites().size()) > 0, true, 5000);
+    const int slot = engine->invites().back().slot;
+    QTRY_VERIFY_WITH_TIMEOUT(stripTab(0), 5000);
+    QCOMPARE(stripTab(0)->property("identifier").toString(), QString());
+    QCOMPARE(stripTab(0)->property("direction").toInt(), int(YODTypes::CallOutgoing));
+
+    // The strip's own button shows while another tab is open.
+    QTRY_VERIFY_WITH_TIMEOUT(stripTab(0)->property("selected").toBool(), 3000);
+    // Beside the profile icon, which covers the middle of the narrow tab.
+    QQuickItem* area = itemIn(m_root, QStringLiteral("profileTabArea"));
+    QVERIFY(shown(area));
+    QTest::mouseClick(m_root, Qt::LeftButton, Qt::NoModifier,
+                      area->mapToScene(QPointF(2, area->height() - 2)).toPoint());
+    QTRY_VERIFY_WITH_TIMEOUT(!stripTab(0)->property("selected").toBool(), 3000);
+    QVERIFY(click(itemIn(stripTab(0), QStringLiteral("endCallButton"))));
+    QTRY_VERIFY_WITH_TIMEOUT(!engine->isActive(slot), 5000);
+    QCOMPARE(engine->sent().back(), std::to_string(slot) + " CANCEL");
+    QTRY_VERIFY_WITH_TIMEOUT(!stripTab(0), 5000);
     for (const QString& request : m_fixture.apiRequests())
         QVERIFY2(!request.contains(QLatin1String("/channel/")), qPrintable(request));
 }
