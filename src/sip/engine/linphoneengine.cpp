@@ -541,7 +541,9 @@ public:
         Slot& s = m_slots[slot];
         switch (state) {
         // liblinphone tells a provisional answer with a body (early media)
-        // from one without; a bodiless 183 therefore reads as 180.
+        // from one without, and nothing more: neither the call's error info
+        // nor its state message nor the response's headers carry the status
+        // code, so a bodiless 183 reads as 180.
         case S::OutgoingRinging: report(slot, CallState::Early, 180, "Ringing"); break;
         case S::OutgoingEarlyMedia: report(slot, CallState::Early, 183, "Session Progress"); break;
         // The library sends the ACK after these callbacks: they are reported
