@@ -115,6 +115,7 @@ private slots:
     void softphoneIncomingCall();
     void popupHangupOfSoftphoneCallWithoutGuid();
     void stripEndCallOfUnmatchedSoftphoneCall();
+    void strangerInviteNeverJoinsAServiceTab();
 
 private:
     bool click(QQuickItem* item);
@@ -340,7 +341,8 @@ void tst_callFlows::deskCallFromSearchBar()
     QVERIFY(click(itemIn(view, QStringLiteral("hangupButton"))));
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service->count(QStringLiteral("DELETE"), QStringLiteral("/channel/") + channel),
                               1, 5000);
-    QCOMPARE(callCount(), 0);
+    // The request is recorded as it arrives, the call ended a moment later.
+    QTRY_COMPARE_WITH_TIMEOUT(callCount(), 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!stripTab(0), 5000);
     QCOMPARE(core::instance()->callsTabView()->allTabsCount(), 0);
 }
@@ -620,6 +622,35 @@ void tst_callFlows::stripEndCallOfUnmatchedSoftphoneCall()
     QTRY_VERIFY_WITH_TIMEOUT(!stripTab(0), 5000);
     for (const QString& request : m_fixture.apiRequests())
         QVERIFY2(!request.contains(QLatin1String("/channel/")), qPrintable(request));
+}
+
+// Someone other than the SIP server sends an INVITE naming the service's
+// call and channel: it rings in a tab of its own, and the service's tab keeps
+// its call.
+void tst_callFlows::strangerInviteNeverJoinsAServiceTab()
+{
+    auto* engine = static_cast<sipengine::FakeEngine*>(sipProxy::instance()->engine());
+    QVERIFY(engine);
+    core::instance()->setDefaultAccountId(kSoft);
+    const QString channel = ring(kSoft, QStringLiteral("101"));
+    QTRY_VERIFY_WITH_TIMEOUT(stripTab(0), 5000);
+    const QString callId = stripTab(0)->property("identifier").toString();
+    QVERIFY(!callId.isEmpty());
+
+    const int slot =
+        engine->remoteInvite({{"X-GUID", callId.toStdString()}, {"X-ChannelID", channel.toStdString()}}, "127.0.0.2");
+    QVERIFY(slot >= 0);
+    const int id = core::instance()->callIdBase() + slot;
+    callsTabView* view = core::instance()->callsTabView();
+    QTRY_VERIFY_WITH_TIMEOUT(view->getTabByPjsipCallId(id), 5000);
+    QVERIFY(view->getTabByPjsipCallId(id) != view->getTabById(callId));
+    QCOMPARE(view->getTabById(callId)->pjsipCallId(), QString());
+    QCOMPARE(view->allTabsCount(), 2);
+    // Its end takes only its own tab.
+    QVERIFY(engine->remoteCancel(slot));
+    QTRY_VERIFY_WITH_TIMEOUT(!view->getTabByPjsipCallId(id), 5000);
+    QVERIFY(view->getTabById(callId));
+    QCOMPARE(view->allTabsCount(), 1);
 }
 
 QTEST_MAIN(tst_callFlows)

@@ -141,23 +141,26 @@ private slots:
         QTest::addColumn<QString>("callInfo");
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("last");
+        QTest::addColumn<QStringList>("ids"); // the service's call and channel ids the call is announced with
+        const QStringList service{"guid-7", "chan-3"};
+        const QStringList none{"", ""};
         QTest::newRow("ringing, cancelled") << "127.0.0.1"
                                             << "<sip:pbx>;purpose=info"
                                             << "incoming_ring_cancel.xml"
-                                            << "rejected";
+                                            << "rejected" << service;
         QTest::newRow("answer-after from the server") << "127.0.0.1"
                                                       << "<sip:pbx>;answer-after=0"
                                                       << "incoming_answer_reinvite_bye.xml"
-                                                      << "ended";
+                                                      << "ended" << service;
         // A name in the Via: the stack adds the packet's source as "received".
         QTest::newRow("answer-after from the server naming itself") << "localhost"
                                                                     << "<sip:pbx>;answer-after=0"
                                                                     << "incoming_answer_reinvite_bye.xml"
-                                                                    << "ended";
+                                                                    << "ended" << service;
         QTest::newRow("answer-after from elsewhere") << "127.0.0.2"
                                                      << "<sip:pbx>;answer-after=0"
                                                      << "incoming_ring_cancel.xml"
-                                                     << "rejected";
+                                                     << "rejected" << none;
     }
 
     void incoming()
@@ -166,6 +169,7 @@ private slots:
         QFETCH(QString, callInfo);
         QFETCH(QString, scenario);
         QFETCH(QString, last);
+        QFETCH(QStringList, ids);
         m_events.clear();
         Sipp sipp("incoming");
         const QString address = from == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : from;
@@ -177,7 +181,8 @@ private slots:
         QTRY_VERIFY2(m_events.size() >= 2 && m_events.last().startsWith(last), qPrintable(m_events.join(", ")));
         const QStringList first = m_events.first().split(QLatin1Char(' '));
         QCOMPARE(first.value(0), QStringLiteral("incoming"));
-        QCOMPARE(first.mid(2), (QStringList{"guid-7", "chan-3"}));
+        // Another sender's ids never join its call to one of the service's tabs.
+        QCOMPARE(first.mid(2), ids);
         const int id = first.value(1).toInt();
         QVERIFY(id >= core::instance()->callIdBase());
         QTRY_VERIFY(!sipProxy::instance()->hasCall(id));
@@ -248,6 +253,7 @@ private slots:
         QCOMPARE(first.value(0), QStringLiteral("incoming"));
         const int id = first.value(1).toInt();
         m_lastCall = id;
+        QCOMPARE(first.mid(2), (QStringList{"", ""})); // its X-GUID is not the service's
         // Long enough for an automatic answer to have gone out and been confirmed.
         QVERIFY(sipp.finished());
         QTest::qWait(200);
