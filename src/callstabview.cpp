@@ -47,9 +47,18 @@ callsTabView::callsTabView(QObject* parent)
 
 callsTabView::~callsTabView() = default;
 
-QVariant callsTabView::visibleTabs() const { return QVariant::fromValue<QObject*>(m_visible); }
-QVariant callsTabView::hiddenTabs() const { return QVariant::fromValue<QObject*>(m_hidden); }
-QVariant callsTabView::incommingCalls() const { return QVariant::fromValue<QObject*>(m_incoming); }
+QVariant callsTabView::visibleTabs() const
+{
+    return QVariant::fromValue<QObject*>(m_visible);
+}
+QVariant callsTabView::hiddenTabs() const
+{
+    return QVariant::fromValue<QObject*>(m_hidden);
+}
+QVariant callsTabView::incommingCalls() const
+{
+    return QVariant::fromValue<QObject*>(m_incoming);
+}
 
 void callsTabView::setAllTabsCount(int count)
 {
@@ -73,6 +82,7 @@ void callsTabView::activateTab(const QString& tabId, bool unhold)
         activate(tab, unhold);
 }
 
+// id: the tab's id, or its softphone id when it has none (see the lookups).
 void callsTabView::hangupAllCalls(const QString& id)
 {
     if (callTab* tab = getTabByIdOrPjsipCallId(id))
@@ -422,7 +432,11 @@ void callsTabView::holdInactiveIn(listModel* model, bool unholdCurrent)
 // Lookups ---------------------------------------------------------------------
 
 // An empty key names no tab: tabs without a softphone call all have an empty
-// pjsip call id, and a tab may wait for its id.
+// pjsip call id, and a tab may wait for its id (an outgoing softphone call the
+// service has not matched, an INVITE without "X-GUID"), so an empty lookup
+// must never join two unrelated calls. Hence every hang-up path names a tab
+// without an id by its softphone id: the call tab, the pop-up and the strip
+// pass tabPjsipCallId when tabId is empty, and hangupAllCalls finds either.
 callTab* callsTabView::getTabById(const QString& id) const
 {
     if (id.isEmpty())

@@ -37,19 +37,29 @@ void SipAccount::onIncomingCall(const IncomingCall& incoming)
         return;
     auto* call = new SipCall(incoming.slot);
 
+    // Only the SIP server's own INVITE speaks for the service: its call and
+    // channel ids join the call to the service's tab, and it may ask for an
+    // automatic answer. Anyone who can reach our port could otherwise open
+    // the microphone or slip a call of theirs into the user's tab.
+    const bool fromServer = m_proxy->isProvisionedHost(QString::fromStdString(incoming.sourceAddress));
     const QString callInfo = header(engine, incoming.slot, "Call-Info");
-    bool autoAnswer = !callInfo.isEmpty() && hasAnswerAfter(callInfo);
-    if (autoAnswer && !m_proxy->isProvisionedHost(QString::fromStdString(incoming.sourceAddress))) {
-        // Anyone who can reach our port could otherwise open the microphone.
-        qCWarning(lcSip) << "Answer-After ignored: the INVITE came from"
-                         << QString::fromStdString(incoming.sourceAddress) << "not from the SIP server";
-        autoAnswer = false;
+    const bool askedToAnswer = !callInfo.isEmpty() && hasAnswerAfter(callInfo);
+    const bool autoAnswer = askedToAnswer && fromServer;
+    QString callGuid = header(engine, incoming.slot, "X-GUID");
+    QString channelId = header(engine, incoming.slot, "X-ChannelID");
+    if (!fromServer) {
+        if (incoming.sourceAddress.empty())
+            qCWarning(lcSip) << "INVITE from an address not known; its service headers and Answer-After are ignored";
+        else
+            qCWarning(lcSip) << "INVITE from" << QString::fromStdString(incoming.sourceAddress)
+                             << "not from the SIP server; its service headers and Answer-After are ignored";
+        callGuid.clear();
+        channelId.clear();
     }
 
     // Stored and announced before the answer, so that a confirmation that
     // follows at once finds the call and reaches receivers after the ring.
-    m_proxy->storeIncomingCall(call, header(engine, incoming.slot, "X-GUID"),
-                               header(engine, incoming.slot, "X-ChannelID"));
+    m_proxy->storeIncomingCall(call, callGuid, channelId);
 
     const Status st = engine->answer(incoming.slot, autoAnswer ? 200 : 180);
     if (!st.ok()) {

@@ -279,7 +279,9 @@ Item {
                             tip: qsTr("End call")
                             width: strip.tabHeight - 4
                             height: strip.tabHeight - 4
-                            onClicked: callTabsModel.hangupAllCalls(stripTab.identifier)
+                            // An outgoing softphone call the service has not matched has no id yet.
+                            onClicked: callTabsModel.hangupAllCalls(stripTab.identifier !== ""
+                                                                    ? stripTab.identifier : tabPjsipCallId)
                         }
                     }
                 }

@@ -132,7 +132,8 @@ Window {
             iconNormalColor: callWindow.colours.dismissReleasedIconColor
             iconHoveredColor: callWindow.colours.dismissHoveredIconColor
             iconPressedColor: callWindow.colours.dismissPressedIconColor
-            onClicked: callTabsModel.hangupAllCalls(tabId)
+            // A softphone call the service has not named yet has only its softphone id.
+            onClicked: callTabsModel.hangupAllCalls(tabId !== "" ? tabId : tabPjsipCallId)
         }
         ToolButton {
             objectName: "hangupArrow"

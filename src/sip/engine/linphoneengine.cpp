@@ -17,10 +17,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -90,12 +93,12 @@ std::string toLower(std::string s)
     return s;
 }
 
-// The top Via of a received request names the transport, and its "received"
-// and "rport" parameters, which the stack adds from the packet's source when
-// they differ from what the sender wrote, give where it came from.
+// The top Via of a received request as the stack left it: the transport and
+// sent-by the sender wrote, and the "received" and "rport" parameters.
 struct ViaSource {
     std::string transport;
     std::string host;
+    std::string received;
     int port = 0;
 };
 
@@ -114,7 +117,10 @@ ViaSource parseVia(const std::string& via)
     out.transport = v.substr(slash + 1, space - slash - 1);
     for (auto& c : out.transport)
         c = char(std::toupper(static_cast<unsigned char>(c)));
-    std::string rest = v.substr(v.find_first_not_of(" \t", space));
+    const size_t sentByAt = v.find_first_not_of(" \t", space);
+    if (sentByAt == std::string::npos)
+        return out;
+    std::string rest = v.substr(sentByAt);
     std::string sentBy = rest.substr(0, rest.find(';'));
     std::string params = rest.find(';') == std::string::npos ? std::string() : rest.substr(rest.find(';') + 1);
     while (!sentBy.empty() && (sentBy.back() == ' ' || sentBy.back() == '\t'))
@@ -140,10 +146,12 @@ ViaSource parseVia(const std::string& via)
         std::string key = toLower(item.substr(0, eq));
         std::string value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
         key.erase(0, key.find_first_not_of(" \t"));
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+            value.pop_back();
         if (key == "received" && !value.empty()) {
             if (value.front() == '[' && value.back() == ']')
                 value = value.substr(1, value.size() - 2);
-            out.host = value;
+            out.received = value;
         } else if (key == "rport" && !value.empty()) {
             out.port = std::atoi(value.c_str());
         }
@@ -152,6 +160,44 @@ ViaSource parseVia(const std::string& via)
         start = end + 1;
     }
     return out;
+}
+
+// A sent-by host that cannot be the text of a numeric address: a numeric
+// IPv4 source is digits and dots, an IPv6 one has colons.
+bool isHostName(const std::string& host)
+{
+    if (host.empty() || host.find(':') != std::string::npos)
+        return false;
+    return host.find_first_not_of("0123456789.") != std::string::npos;
+}
+
+bool sameAddress(const std::string& a, const std::string& b)
+{
+    unsigned char x[16], y[16];
+    if (inet_pton(AF_INET, a.c_str(), x) == 1)
+        return inet_pton(AF_INET, b.c_str(), y) == 1 && std::memcmp(x, y, 4) == 0;
+    return inet_pton(AF_INET6, a.c_str(), x) == 1 && inet_pton(AF_INET6, b.c_str(), y) == 1 &&
+           std::memcmp(x, y, 16) == 0;
+}
+
+// The address the request's packet (UDP) or connection (TCP, TLS) came from,
+// or "" when that is not certain. liblinphone gives out no transport address
+// of a received request. What it keeps is the top Via after the stack held it
+// against the packet's source (RFC 3261 18.2.1): when the sent-by host is not
+// that address as text, the stack writes the address into "received",
+// replacing any the sender wrote; when it is, the stack leaves the Via alone.
+// Hence: no "received" means the sent-by host is the source itself; a sent-by
+// name means "received" is the stack's; an address with a different
+// "received" may be either party's writing, so the source stays unknown.
+std::string packetSource(const ViaSource& via)
+{
+    if (via.host.empty())
+        return std::string();
+    if (via.received.empty())
+        return via.host;
+    if (isHostName(via.host))
+        return via.received;
+    return sameAddress(via.host, via.received) ? via.received : std::string();
 }
 
 bool uriIsSecure(const std::string& uri)
@@ -495,7 +541,9 @@ public:
         Slot& s = m_slots[slot];
         switch (state) {
         // liblinphone tells a provisional answer with a body (early media)
-        // from one without; a bodiless 183 therefore reads as 180.
+        // from one without, and nothing more: neither the call's error info
+        // nor its state message nor the response's headers carry the status
+        // code, so a bodiless 183 reads as 180.
         case S::OutgoingRinging: report(slot, CallState::Early, 180, "Ringing"); break;
         case S::OutgoingEarlyMedia: report(slot, CallState::Early, 183, "Session Progress"); break;
         // The library sends the ACK after these callbacks: they are reported
@@ -961,7 +1009,7 @@ private:
         ic.slot = slot;
         if (auto remote = call->getRemoteAddress())
             ic.remoteUri = remote->asStringUriOnly();
-        ic.sourceAddress = via.host;
+        ic.sourceAddress = packetSource(via);
         ic.sourcePort = via.port;
         ic.transport = via.transport;
         if (m_listener && !m_listenerMuted)

@@ -101,10 +101,12 @@ struct CallInfo {
 struct IncomingCall {
     int slot = -1;
     std::string remoteUri;
-    // Where the INVITE came from (the packet's source, not what the message claims).
+    // The address the INVITE's packet (UDP) or connection (TCP, TLS) came
+    // from, never what the message claims; empty when the stack cannot vouch
+    // for it.
     std::string sourceAddress;
-    int sourcePort = 0;
-    std::string transport; // "UDP", "TCP" or "TLS"
+    int sourcePort = 0;    // informational: may be what the sender wrote
+    std::string transport; // "UDP", "TCP" or "TLS", as the Via names it
 };
 
 struct RegState {

@@ -113,6 +113,9 @@ private slots:
     void blindTransferFromSearchBar();
     void blindTransferFromContactRow();
     void softphoneIncomingCall();
+    void popupHangupOfSoftphoneCallWithoutGuid();
+    void stripEndCallOfUnmatchedSoftphoneCall();
+    void strangerInviteNeverJoinsAServiceTab();
 
 private:
     bool click(QQuickItem* item);
@@ -123,7 +126,9 @@ private:
     QQuickItem* openTab(int index);
     QString placeDeskCall(const QString& number);
     // A call that rings on the desk phone, raised the way the service raises it.
-    QString ringDesk(const QString& number);
+    QString ringDesk(const QString& number) { return ring(kDesk, number); }
+    QString ring(const QString& accountId, const QString& number);
+    void otherProgramActive();
     void waitForNoCalls();
     int callCount() const;
 
@@ -205,6 +210,10 @@ void tst_callFlows::cleanup()
     });
     for (const QString& channel : channels)
         accessManager::instance()->hangupCallRequest(channel);
+    if (auto* engine = static_cast<sipengine::FakeEngine*>(sipProxy::instance()->engine()))
+        for (int slot = 0; slot < engine->maxCalls(); ++slot)
+            if (engine->isActive(slot))
+                sipProxy::instance()->hangupCall(core::instance()->callIdBase() + slot);
     waitForNoCalls();
 }
 
@@ -280,12 +289,11 @@ QString tst_callFlows::placeDeskCall(const QString& number)
     const QString path = QStringLiteral("/account/%1/call").arg(kDesk);
     if (!QTest::qWaitFor([&] { return m_fixture.service->count(QStringLiteral("POST"), path) == 1; }, 5000))
         return QString();
-    return m_fixture.service->demo().locked([](DemoState& state) {
-        return state.calls.isEmpty() ? QString() : state.calls.last().local.first().id;
-    });
+    return m_fixture.service->demo().locked(
+        [](DemoState& state) { return state.calls.isEmpty() ? QString() : state.calls.last().local.first().id; });
 }
 
-QString tst_callFlows::ringDesk(const QString& number)
+QString tst_callFlows::ring(const QString& accountId, const QString& number)
 {
     DemoEvents events;
     const QString channelId = m_fixture.service->demo().locked([&](DemoState& state) {
@@ -296,7 +304,7 @@ QString tst_callFlows::ringDesk(const QString& number)
         call.added = now;
         DemoChannel channel;
         channel.id = state.newId(QStringLiteral("ch-"));
-        channel.accountId = kDesk;
+        channel.accountId = accountId;
         channel.state = 5;
         channel.stateText = QStringLiteral("Ringing");
         channel.canAnswer = true;
@@ -333,7 +341,8 @@ void tst_callFlows::deskCallFromSearchBar()
     QVERIFY(click(itemIn(view, QStringLiteral("hangupButton"))));
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service->count(QStringLiteral("DELETE"), QStringLiteral("/channel/") + channel),
                               1, 5000);
-    QCOMPARE(callCount(), 0);
+    // The request is recorded as it arrives, the call ended a moment later.
+    QTRY_COMPARE_WITH_TIMEOUT(callCount(), 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!stripTab(0), 5000);
     QCOMPARE(core::instance()->callsTabView()->allTabsCount(), 0);
 }
@@ -539,6 +548,109 @@ void tst_callFlows::softphoneIncomingCall()
     // All of it went through the softphone, nothing through the service.
     for (const QString& request : m_fixture.apiRequests())
         QVERIFY2(!request.contains(QLatin1String("/channel/")), qPrintable(request));
+}
+
+void tst_callFlows::otherProgramActive()
+{
+    m_otherProgram = std::make_unique<QWindow>();
+    m_otherProgram->resize(100, 100);
+    m_otherProgram->show();
+    m_otherProgram->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_otherProgram.get()));
+}
+
+// The service announces a call for the softphone; its INVITE carries the
+// channel but no "X-GUID". The pop-up's tab keeps the service's id and gains
+// the softphone call, which its Hangup ends.
+void tst_callFlows::popupHangupOfSoftphoneCallWithoutGuid()
+{
+    auto* engine = static_cast<sipengine::FakeEngine*>(sipProxy::instance()->engine());
+    QVERIFY(engine);
+    core::instance()->setDefaultAccountId(kSoft);
+    otherProgramActive();
+    const QString channel = ring(kSoft, QStringLiteral("101"));
+    QTRY_VERIFY_WITH_TIMEOUT(callWindow(), 5000);
+    QQuickWindow* popup = callWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+
+    const int slot = engine->remoteInvite({{"X-ChannelID", channel.toStdString()}});
+    QVERIFY(slot >= 0);
+    const int id = core::instance()->callIdBase() + slot;
+    callsTabView* view = core::instance()->callsTabView();
+    QTRY_VERIFY_WITH_TIMEOUT(view->getTabByPjsipCallId(id), 5000);
+    QVERIFY(!view->getTabByPjsipCallId(id)->id().isEmpty());
+    QCOMPARE(view->allTabsCount(), 1);
+    QVERIFY(callWindow() == popup);
+
+    m_fixture.service->clearRequests();
+    QVERIFY(click(itemIn(popup, QStringLiteral("hangupButton"))));
+    // The softphone declines the call it shows.
+    QTRY_VERIFY_WITH_TIMEOUT(!engine->isActive(slot), 5000);
+    QCOMPARE(engine->sent().back(), std::to_string(slot) + " 603");
+    QTRY_VERIFY_WITH_TIMEOUT(!callWindow(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->getTabByPjsipCallId(id), 5000);
+    QCOMPARE(m_fixture.service->count(QStringLiteral("DELETE"), QStringLiteral("/channel/") + channel), 0);
+}
+
+// A call placed on the softphone shows at once, before the service has named it.
+void tst_callFlows::stripEndCallOfUnmatchedSoftphoneCall()
+{
+    auto* engine = static_cast<sipengine::FakeEngine*>(sipProxy::instance()->engine());
+    QVERIFY(engine);
+    core::instance()->setDefaultAccountId(kSoft);
+    QQuickItem* input = itemIn(itemIn(m_root, QStringLiteral("callSearch")), QStringLiteral("input"));
+    input->forceActiveFocus();
+    typeText(QStringLiteral("600765432"));
+    QTest::keyClick(m_root, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(int(engine->invites().size()) > 0, true, 5000);
+    const int slot = engine->invites().back().slot;
+    QTRY_VERIFY_WITH_TIMEOUT(stripTab(0), 5000);
+    QCOMPARE(stripTab(0)->property("identifier").toString(), QString());
+    QCOMPARE(stripTab(0)->property("direction").toInt(), int(YODTypes::CallOutgoing));
+
+    // The strip's own button shows while another tab is open.
+    QTRY_VERIFY_WITH_TIMEOUT(stripTab(0)->property("selected").toBool(), 3000);
+    // Beside the profile icon, which covers the middle of the narrow tab.
+    QQuickItem* area = itemIn(m_root, QStringLiteral("profileTabArea"));
+    QVERIFY(shown(area));
+    QTest::mouseClick(m_root, Qt::LeftButton, Qt::NoModifier,
+                      area->mapToScene(QPointF(2, area->height() - 2)).toPoint());
+    QTRY_VERIFY_WITH_TIMEOUT(!stripTab(0)->property("selected").toBool(), 3000);
+    QVERIFY(click(itemIn(stripTab(0), QStringLiteral("endCallButton"))));
+    QTRY_VERIFY_WITH_TIMEOUT(!engine->isActive(slot), 5000);
+    QCOMPARE(engine->sent().back(), std::to_string(slot) + " CANCEL");
+    QTRY_VERIFY_WITH_TIMEOUT(!stripTab(0), 5000);
+    for (const QString& request : m_fixture.apiRequests())
+        QVERIFY2(!request.contains(QLatin1String("/channel/")), qPrintable(request));
+}
+
+// Someone other than the SIP server sends an INVITE naming the service's
+// call and channel: it rings in a tab of its own, and the service's tab keeps
+// its call.
+void tst_callFlows::strangerInviteNeverJoinsAServiceTab()
+{
+    auto* engine = static_cast<sipengine::FakeEngine*>(sipProxy::instance()->engine());
+    QVERIFY(engine);
+    core::instance()->setDefaultAccountId(kSoft);
+    const QString channel = ring(kSoft, QStringLiteral("101"));
+    QTRY_VERIFY_WITH_TIMEOUT(stripTab(0), 5000);
+    const QString callId = stripTab(0)->property("identifier").toString();
+    QVERIFY(!callId.isEmpty());
+
+    const int slot =
+        engine->remoteInvite({{"X-GUID", callId.toStdString()}, {"X-ChannelID", channel.toStdString()}}, "127.0.0.2");
+    QVERIFY(slot >= 0);
+    const int id = core::instance()->callIdBase() + slot;
+    callsTabView* view = core::instance()->callsTabView();
+    QTRY_VERIFY_WITH_TIMEOUT(view->getTabByPjsipCallId(id), 5000);
+    QVERIFY(view->getTabByPjsipCallId(id) != view->getTabById(callId));
+    QCOMPARE(view->getTabById(callId)->pjsipCallId(), QString());
+    QCOMPARE(view->allTabsCount(), 2);
+    // Its end takes only its own tab.
+    QVERIFY(engine->remoteCancel(slot));
+    QTRY_VERIFY_WITH_TIMEOUT(!view->getTabByPjsipCallId(id), 5000);
+    QVERIFY(view->getTabById(callId));
+    QCOMPARE(view->allTabsCount(), 1);
 }
 
 QTEST_MAIN(tst_callFlows)

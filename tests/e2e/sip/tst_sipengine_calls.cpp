@@ -144,6 +144,7 @@ private slots:
     {
         QTest::addColumn<QString>("sippAddress");
         QTest::addColumn<QString>("viaHost");
+        QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("callInfo");
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QStringList>("events");
@@ -151,19 +152,25 @@ private slots:
         const QStringList answered = callsequences::incomingAnsweredReinviteBye();
         QTest::newRow("no answer-after: 180") << "127.0.0.1"
                                               << "127.0.0.1"
+                                              << "127.0.0.1"
                                               << "<sip:pbx>;purpose=info"
                                               << "incoming_ring_cancel.xml" << rang;
         QTest::newRow("answer-after from the server: 200 at once") << "127.0.0.1"
+                                                                   << "127.0.0.1"
                                                                    << "127.0.0.1"
                                                                    << "<sip:pbx>;answer-after=0"
                                                                    << "incoming_answer_reinvite_bye.xml" << answered;
         QTest::newRow("answer-after from elsewhere: 180") << "127.0.0.2"
                                                           << "127.0.0.2"
+                                                          << "127.0.0.2"
                                                           << "<sip:pbx>;answer-after=0"
                                                           << "incoming_ring_cancel.xml" << rang;
-        // The Via claims the server; the packets come from elsewhere.
+        // The Via claims the server; the packets come from elsewhere. The
+        // stack's "received" differs from the sent-by address, and who wrote
+        // which cannot be told: no source is vouched for.
         QTest::newRow("answer-after with a forged Via: 180") << "127.0.0.2"
                                                              << "127.0.0.1"
+                                                             << ""
                                                              << "<sip:pbx>;Answer-After=30"
                                                              << "incoming_ring_cancel.xml" << rang;
     }
@@ -172,6 +179,7 @@ private slots:
     {
         QFETCH(QString, sippAddress);
         QFETCH(QString, viaHost);
+        QFETCH(QString, source);
         QFETCH(QString, callInfo);
         QFETCH(QString, scenario);
         QFETCH(QStringList, events);
@@ -198,7 +206,7 @@ private slots:
 
         const auto incoming = m_rec.incoming();
         QCOMPARE(incoming.size(), 1);
-        QCOMPARE(QString::fromStdString(incoming[0].sourceAddress), sippAddress);
+        QCOMPARE(QString::fromStdString(incoming[0].sourceAddress), source);
         QCOMPARE(incoming[0].sourcePort, sipp.port());
         QCOMPARE(QString::fromStdString(incoming[0].transport), QStringLiteral("UDP"));
         QCOMPARE(QString::fromStdString(seen->guid), QStringLiteral("guid-77"));

@@ -6,6 +6,7 @@
 #include "callstabview.h"
 #include "core.h"
 #include "listmodel.h"
+#include "models/automationitem.h"
 #include "models/callmodeitem.h"
 #include "models/calltab.h"
 #include "models/ciditem.h"
@@ -18,6 +19,7 @@
 #include "websocket.h"
 #include "yodtypes.h"
 
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -93,6 +95,9 @@ deviceItem* deviceAt(const listModel* list, int row)
 class tst_callModule : public QObject {
     Q_OBJECT
 
+public slots:
+    void openUrl(const QUrl& url) { m_opened.append(url); }
+
 private slots:
     void initTestCase();
     void init();
@@ -124,6 +129,8 @@ private slots:
     void endAndHangup();
     void holdRecordingTransfer();
     void automationCodesOffered();
+    void strangerSoftphoneCallRunsNoAutomation();
+    void foreignCallEventActsOnNothing();
     void availableDevices();
     void recordingStarted();
     void contactCreated();
@@ -136,6 +143,9 @@ private slots:
     void callerIds();
 
 private:
+    // An automation for every call event on both accounts, opening "ravutest://call?n=<number>".
+    void addWatchingAutomation();
+    QList<QUrl> m_opened;
     callsTabView* view() const { return core::instance()->callsTabView(); }
     int tabCount() const { return view()->visibleModel()->size() + view()->hiddenModel()->size(); }
     void apply(const QJsonObject& calls) { emit m_websocket->websocketUserCallsFinished({{"calls", calls}}); }
@@ -701,6 +711,85 @@ void tst_callModule::automationCodesOffered()
     apply({{"G", callOf({channel("CH", kDesk, 6)}, {party("600")})}});
     QVERIFY(tab->fired(358));
     QVERIFY(!tab->fired(357));
+}
+
+void tst_callModule::addWatchingAutomation()
+{
+    listModel* list = core::instance()->automationListModel();
+    list->clear(true);
+    auto* automation = new automationItem(list);
+    automation->setActionType(automationItem::OpenWebPage);
+    automation->setWebUrl(QStringLiteral("ravutest://call?n=$(REMOTE_NUMBER)"));
+    automation->setTriggerOnIncomingCall(true);
+    automation->setTriggerOnOutgoingCall(true);
+    automation->setTriggerOnIncomingCallAnswer(true);
+    automation->setTriggerOnOutgoingCallAnswer(true);
+    automation->setTriggerOnCallHangup(true);
+    automation->setTriggerOnOutgoingCallNoAnswer(true);
+    for (const QString& account : {kSoft, kDesk})
+        automation->selectedAccounts()->appendRow(
+            new callModeItem(account, QString(), account, automation->selectedAccounts()));
+    list->appendRow(automation);
+    m_opened.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("ravutest"), this, "openUrl");
+}
+
+// A softphone call from anyone but the SIP server comes without the
+// service's ids (the facade drops them) and without a number: it rings and
+// ends without running an automation. The service's data about a call of the
+// user's runs them.
+void tst_callModule::strangerSoftphoneCallRunsNoAutomation()
+{
+    addWatchingAutomation();
+    const int id = sipId(40);
+    emit sipProxy::instance()->sigIncomingCall(id, QString(), QString());
+    QCoreApplication::processEvents();
+    QVERIFY(view()->getTabByPjsipCallId(id));
+    emit sipProxy::instance()->sigInCallRejected(id);
+    QCoreApplication::processEvents();
+    QVERIFY(!view()->getTabByPjsipCallId(id));
+    QVERIFY2(m_opened.isEmpty(), qPrintable(m_opened.value(0).toString()));
+
+    apply({{"G", callOf({channel("CH", kSoft, 5)}, {party("600")})}});
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened.first().query(), QStringLiteral("n=600"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("ravutest"));
+    core::instance()->automationListModel()->clear(true);
+}
+
+// The event channel names a call whose channels are on no account of the
+// user's: it neither holds the user's call, nor pops up, nor runs an
+// automation.
+void tst_callModule::foreignCallEventActsOnNothing()
+{
+    addWatchingAutomation();
+    const QJsonObject own = callOf({channel("CH1", kDesk, 6)}, {party("600")});
+    apply({{"G1", own}});
+    QCOMPARE(m_opened.size(), 2); // incoming, then answered
+    m_opened.clear();
+    QVERIFY(view()->currentTab());
+    accessManager::instance()->clearPendingRequests();
+    sentRequests.clear();
+
+    apply({{"G1", own},
+           {"G2", callOf({channel("CH2", "acc-other", 6)}, {party("700")})},
+           {"G3", callOf({channel("CH3", "acc-other", 5, QString(), "1")}, {party("800")})}});
+    QCOMPARE(tabCount(), 3);
+    QCOMPARE(view()->currentTab(), view()->getTabById("G1"));
+    QVERIFY2(sentRequests.filter(QStringLiteral("/hold")).isEmpty(), qPrintable(sentRequests.join(", ")));
+    QCOMPARE(view()->incomingCallsModel()->size(), 0);
+    QVERIFY2(m_opened.isEmpty(), qPrintable(m_opened.value(0).toString()));
+    // Gone again: still nothing.
+    apply({{"G1", own}});
+    QCOMPARE(tabCount(), 1);
+    QVERIFY2(m_opened.isEmpty(), qPrintable(m_opened.value(0).toString()));
+    // A second call of the user's own, in contrast, runs them and is held once up.
+    apply({{"G1", own}, {"G4", callOf({channel("CH4", kDesk, 5, QString(), "1")}, {party("900")})}});
+    apply({{"G1", own}, {"G4", callOf({channel("CH4", kDesk, 6)}, {party("900")})}});
+    QCOMPARE(sentRequests.filter(QStringLiteral("/channel/CH4/hold")).size(), 1);
+    QCOMPARE(m_opened.size(), 2);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("ravutest"));
+    core::instance()->automationListModel()->clear(true);
 }
 
 void tst_callModule::availableDevices()

@@ -15,9 +15,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +68,7 @@ private slots:
     void decoding_data();
     void decoding();
     void serverIsPerUserAndOwnerOnly();
+    void anotherUserCannotHandOver();
     void staleSocketIsTakenOver();
     void liveServerIsNeverStolen();
     void clientFindsRunningServer();
@@ -144,13 +147,27 @@ void tst_channel::encoding_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("popup") << QStringLiteral("popup")
-                           << QByteArray::fromHex("000e" "0000000a" "0070006f00700075 0070");
-    QTest::newRow("empty") << QString("") << QByteArray::fromHex("0004" "00000000");
-    QTest::newRow("null") << QString() << QByteArray::fromHex("0004" "ffffffff");
-    QTest::newRow("call") << QStringLiteral("call +46") << QByteArray::fromHex("0014" "00000010" "00630061006c006c0020002b00340036");
-    QTest::newRow("latin-1") << QStringLiteral("\u00e9") << QByteArray::fromHex("0006" "00000002" "00e9");
+                           << QByteArray::fromHex("000e"
+                                                  "0000000a"
+                                                  "0070006f00700075 0070");
+    QTest::newRow("empty") << QString("")
+                           << QByteArray::fromHex("0004"
+                                                  "00000000");
+    QTest::newRow("null") << QString()
+                          << QByteArray::fromHex("0004"
+                                                 "ffffffff");
+    QTest::newRow("call") << QStringLiteral("call +46")
+                          << QByteArray::fromHex("0014"
+                                                 "00000010"
+                                                 "00630061006c006c0020002b00340036");
+    QTest::newRow("latin-1") << QStringLiteral("\u00e9")
+                             << QByteArray::fromHex("0006"
+                                                    "00000002"
+                                                    "00e9");
     QTest::newRow("surrogate pair") << QString::fromUtf8("\xf0\x9f\x98\x80")
-                                    << QByteArray::fromHex("0008" "00000004" "d83dde00");
+                                    << QByteArray::fromHex("0008"
+                                                           "00000004"
+                                                           "d83dde00");
 }
 
 void tst_channel::encoding()
@@ -192,10 +209,10 @@ void tst_channel::decoding_data()
     QTest::newRow("zero length") << QByteArray::fromHex("0000") << int(D::Invalid) << QString() << QByteArray();
     QTest::newRow("odd text size") << QByteArray::fromHex("00050000000141") << int(D::Invalid) << QString()
                                    << QByteArray();
-    QTest::newRow("text longer than block") << QByteArray::fromHex("00040000000a") << int(D::Invalid) << QString()
-                                            << QByteArray();
-    QTest::newRow("block longer than text") << QByteArray::fromHex("000800000002004100420043")
-                                            << int(D::Invalid) << QString() << QByteArray::fromHex("0043");
+    QTest::newRow("text longer than block")
+        << QByteArray::fromHex("00040000000a") << int(D::Invalid) << QString() << QByteArray();
+    QTest::newRow("block longer than text") << QByteArray::fromHex("000800000002004100420043") << int(D::Invalid)
+                                            << QString() << QByteArray::fromHex("0043");
 }
 
 void tst_channel::decoding()
@@ -220,11 +237,50 @@ void tst_channel::serverIsPerUserAndOwnerOnly()
     const QFileInfo info(path);
     QVERIFY(info.exists());
     QCOMPARE(info.ownerId(), ::getuid());
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(int(info.permissions() & others), 0);
     server.close();
     QVERIFY(!QFileInfo::exists(path));
+}
+
+// A process of another user may not reach the socket at all, so it can
+// neither raise the window nor dial.
+void tst_channel::anotherUserCannotHandOver()
+{
+    if (::getuid() != 0)
+        QSKIP("needs root to run a process as another user");
+    localNetworkServer server(QStringLiteral("ravu-other"), nullptr);
+    QVERIFY(server.isListening());
+    QSignalSpy commands(&server, &localNetworkServer::commandReceived);
+    const QByteArray path = QFile::encodeName(localNetworkClient::socketPath(QStringLiteral("ravu-other")));
+    const QByteArray message = localNetworkClient::encodeMessage(QStringLiteral("call 600123456"));
+    QVERIFY(!message.isEmpty());
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Only system calls from here: 0 refused, 1 connected, 2 set-up failed.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd < 0 || size_t(path.size()) >= sizeof(address.sun_path))
+            ::_exit(2);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+            ::_exit(0);
+        (void)!::write(fd, message.constData(), size_t(message.size()));
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QTest::qWait(100);
+    QCOMPARE(commands.count(), 0);
+    QVERIFY(core::instance()->pendingCallNumber.isEmpty());
 }
 
 void tst_channel::staleSocketIsTakenOver()

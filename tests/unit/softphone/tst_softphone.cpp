@@ -72,6 +72,8 @@ private slots:
     void incomingCallSignalsHeaders();
     void answerAfter_data();
     void answerAfter();
+    void serviceIdsOnlyFromTheServer_data();
+    void serviceIdsOnlyFromTheServer();
     void answerAndHangup();
     void answerAndHangupRefusals();
     void callsEnd_data();
@@ -380,6 +382,31 @@ void tst_softphone::answerAfter_data()
     QTest::newRow("other host") << "<sip:pbx>;answer-after=0"
                                 << "127.0.0.2" << 180;
     QTest::newRow("no Call-Info") << "" << kHost << 180;
+    // The engine could not vouch for where it came from.
+    QTest::newRow("source unknown") << "<sip:pbx>;answer-after=0"
+                                    << "" << 180;
+}
+
+void tst_softphone::serviceIdsOnlyFromTheServer_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("announced");
+    QTest::newRow("the server") << kHost << "guid-9 chan-9";
+    QTest::newRow("another sender") << "127.0.0.2"
+                                    << " ";
+    QTest::newRow("source unknown") << ""
+                                    << " ";
+}
+
+void tst_softphone::serviceIdsOnlyFromTheServer()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, announced);
+    provision();
+    const int id = incoming({{"X-GUID", "guid-9"}, {"X-ChannelID", "chan-9"}}, from.toStdString());
+    QVERIFY(id >= 0);
+    QCOMPARE(m_events.first(), QStringLiteral("incoming %1 %2").arg(id).arg(announced));
+    QCOMPARE(fake()->sent().front(), std::to_string(slotOf(id)) + " 180");
 }
 
 void tst_softphone::answerAfter()
