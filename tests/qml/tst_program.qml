@@ -1,0 +1,139 @@
+import QtQuick 2.15
+import QtTest 1.15
+
+// The main window with the real feature modules behind it, loaded from the
+// local service as after a sign-in, driven by clicks on the window itself.
+TestCase {
+    id: test
+    name: "Program"
+    when: windowShown
+
+    property var main: null
+
+    function initTestCase() {
+        global.useDefaultAppScale = false;
+        global.appScale = 1;
+        global.appFontScale = 1;
+        main = Qt.createComponent("qrc:///ui/main.qml").createObject(test);
+        verify(main, "main.qml loads");
+        verify(testHooks.startProgram(main), "signed in, modules created");
+        tryCompare(global, "contentLoaded", true, 15000);
+        tryCompare(main, "visible", true);
+        // the directory, the queues and the rooms have arrived
+        tryVerify(function () { return findChild(main, "queuesListView").count > 0; }, 10000, "queues");
+        tryVerify(function () { return global.userProfiles.count > 0; }, 10000, "profiles");
+        waitForRendering(main.contentItem);
+    }
+
+    function cleanupTestCase() {
+        testHooks.stopProgram();
+        if (main)
+            main.destroy();
+        main = null;
+    }
+
+    function cleanup() {
+        main.currentItem = undefined;
+    }
+
+    function callTabs() {
+        return findChild(main, "callTabsModel");
+    }
+
+    function posted(path) {
+        return testHooks.requestPaths("POST").indexOf(path) >= 0;
+    }
+
+    // a repeater's delegates are its parent's children, not its own
+    function callTab(i) {
+        var strip = findChild(main, "tabStrip");
+        for (var k = 0; k < strip.children.length; ++k) {
+            if (strip.children[k].objectName === "callTab" + i)
+                return strip.children[k];
+        }
+        return null;
+    }
+
+    function placeCall(number) {
+        var before = callTabs().visibleTabs.count;
+        // a desk phone: the softphone of this test has no SIP peer
+        network.callRequest("a-100-desk", number);
+        tryVerify(function () { return callTabs().visibleTabs.count === before + 1; }, 5000, "call tab");
+        var tab = callTab(before);
+        verify(tab);
+        tryVerify(function () { return tab.channelId !== ""; }, 5000, "channel");
+        return tab;
+    }
+
+    function endCalls() {
+        var model = callTabs();
+        for (var i = model.visibleTabs.count - 1; i >= 0; --i) {
+            var tab = callTab(i);
+            if (tab && tab.channelId !== "")
+                network.hangupCallRequest(tab.channelId);
+        }
+        tryCompare(model.visibleTabs, "count", 0, 5000);
+    }
+
+    // The keypad hangs over the queues panel: its lower keys take the click.
+    function test_keypadKeyOverTheQueuesSendsDtmf_data() {
+        return [ { tag: "1", key: "1" }, { tag: "4", key: "4" }, { tag: "0", key: "0" }, { tag: "#", key: "#" } ];
+    }
+
+    function test_keypadKeyOverTheQueuesSendsDtmf(data) {
+        var tab = placeCall("201");
+        var keypad = findChild(main, "keypad");
+        mouseClick(findChild(tab, "keypadButton"));
+        tryCompare(keypad, "visible", true);
+        var key = findChild(keypad, "key" + data.key);
+        var queues = findChild(main, "queues");
+        if (data.key !== "1") {
+            var top = key.mapToItem(queues, 0, 0).y;
+            verify(top >= 0, "the key lies over the queues panel");
+        }
+        testHooks.clearRequests();
+        mouseClick(key);
+        var path = "/channel/" + tab.channelId + "/dtmf";
+        tryVerify(function () { return posted(path); }, 3000, "DTMF of " + data.key);
+        mouseClick(findChild(tab, "keypadButton"));
+        tryCompare(keypad, "visible", false);
+        endCalls();
+    }
+
+    function openProfiles() {
+        var selector = findChild(main, "profileSelector");
+        if (!selector.expanded)
+            mouseClick(findChild(main, "showProfilesButton"));
+        tryCompare(selector, "height", selector.childrenRect.height + 2);
+        return selector;
+    }
+
+    // Every profile row and the scheduler row, also those over the queues.
+    function test_profileRowsTakeTheClick() {
+        compare(callTabs().visibleTabs.count, 0);
+        var selector = openProfiles();
+        var queues = findChild(main, "queues");
+        var timeSelector = findChild(main, "timeSelector");
+        var n = global.userProfiles.count;
+        verify(n >= 3);
+        var last = findChild(selector, "profileRow" + (n - 1));
+        verify(last.mapToItem(queues, 0, 0).y >= 0, "the last rows lie over the queues panel");
+        for (var i = 0; i < n; ++i) {
+            selector = openProfiles();
+            var row = findChild(selector, "profileRow" + i);
+            var name = findChild(row, "name").text;
+            mouseClick(row, row.width / 2, row.height / 2);
+            tryCompare(timeSelector, "expanded", true);
+            compare(timeSelector.profileName, name);
+            timeSelector.hide();
+            tryCompare(timeSelector, "visible", false);
+        }
+        selector = openProfiles();
+        var schedulerRow = findChild(selector, "schedulerRow");
+        mouseClick(schedulerRow);
+        var rootItem = findChild(main, "rootItem");
+        tryCompare(global, "rootItemState", "expanded");
+        compare(rootItem.currentModule, findChild(main, "scheduleCreator").parent);
+        rootItem.collapseModule();
+    }
+}
