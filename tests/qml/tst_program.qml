@@ -136,4 +136,56 @@ TestCase {
         compare(rootItem.currentModule, findChild(main, "scheduleCreator").parent);
         rootItem.collapseModule();
     }
+
+    // the text input inside a field, found by what only a text input has
+    function textInputOf(item) {
+        if (item.positionAt !== undefined && item.autoScroll !== undefined)
+            return item;
+        for (var i = 0; i < item.children.length; ++i) {
+            var found = textInputOf(item.children[i]);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+
+    function showsItsStart(field) {
+        var input = textInputOf(field);
+        verify(input, "a text input in " + field);
+        verify(input.contentWidth > input.width, "'" + input.text + "' is wider than its field");
+        return input.positionAt(1, input.height / 2) === 0;
+    }
+
+    function test_longTextsShowTheirStart() {
+        var rootItem = findChild(main, "rootItem");
+        var history = findChild(main, "history");
+        tryVerify(function () { return history !== null || (history = findChild(main, "history")) !== null; });
+        rootItem.showModule(history.parent);
+        var list = findChild(history, "historyList");
+        tryVerify(function () { return list.count > 0; }, 5000, "history rows");
+        waitForRendering(history);
+        // the rows whose name is longer than the room it has
+        var overflowing = 0;
+        var items = list.contentItem.children;
+        for (var i = 0; i < items.length; ++i) {
+            var title = findChild(items[i], "title");
+            if (!title || !title.visible || title.contentWidth <= title.width)
+                continue;
+            ++overflowing;
+            verify(showsItsStart(title), "'" + title.text + "' shows its start");
+        }
+        verify(overflowing > 0, "a history name runs out of its room");
+        rootItem.collapseModule();
+
+        // the own card, opened from the own avatar: its read-only note
+        mouseClick(findChild(main, "avatarArea"));
+        var details = findChild(main, "profileDetails");
+        tryVerify(function () { return details.visible; }, 3000, "own card");
+        var note = findChild(details, "noteLine");
+        tryVerify(function () { return note.text !== ""; }, 3000, "note");
+        verify(note.readOnly);
+        waitForRendering(details);
+        verify(showsItsStart(note), "'" + note.text + "' shows its start");
+        rootItem.collapseModule();
+    }
 }

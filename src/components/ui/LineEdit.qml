@@ -34,6 +34,11 @@ C1.TextField {
         if (!activeFocus)
             cursorPosition = 0;
     }
+    // A text set from outside shows its start, as after an edit.
+    onTextChanged: {
+        if (!activeFocus)
+            cursorPosition = 0;
+    }
 
     style: S1.TextFieldStyle {
         textColor: control.enabled ? edit.textColor : edit.disabledTextColor
