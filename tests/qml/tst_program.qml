@@ -188,4 +188,44 @@ TestCase {
         verify(showsItsStart(note), "'" + note.text + "' shows its start");
         rootItem.collapseModule();
     }
+
+    // Playback starts from an empty bar, whatever the player knows of the length.
+    function test_playbackProgressesFromZero() {
+        var rootItem = findChild(main, "rootItem");
+        var page = findChild(main, "recordings");
+        tryVerify(function () { return (page = findChild(main, "recordings")) !== null; }, 3000);
+        rootItem.showModule(page.parent);
+        var list = findChild(page, "recordingsList");
+        tryVerify(function () { return list.count > 1; }, 5000, "recordings");
+        waitForRendering(page);
+        var entry = null;
+        var items = list.contentItem.children;
+        for (var i = 0; i < items.length && !entry; ++i) {
+            var button = findChild(items[i], "playButton");
+            if (button && button.visible)
+                entry = items[i];
+        }
+        verify(entry, "a recording row");
+        var bar = findChild(entry, "progressBar");
+        var fill = findChild(bar, "fill");
+        var background = findChild(bar, "background");
+        mouseClick(findChild(entry, "playButton"));
+        tryCompare(bar, "visible", true, 10000);
+        // each step as the row says: no fill without a length
+        var samples = 0;
+        var moved = false;
+        while (samples < 100 && !moved) {
+            var expected = bar.total > 0 ? Math.min(1, bar.progress / bar.total) * background.width : 0;
+            fuzzyCompare(fill.width, expected, 0.01);
+            if (samples === 0)
+                verify(fill.width < background.width / 2, "starts near 0, not full");
+            moved = fill.width > 0 && bar.total > 0;
+            ++samples;
+            wait(50);
+        }
+        verify(moved, "the fill grows");
+        mouseClick(findChild(entry, "playButton"));
+        tryCompare(bar, "visible", false);
+        rootItem.collapseModule();
+    }
 }
