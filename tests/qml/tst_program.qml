@@ -116,6 +116,13 @@ TestCase {
         var timeSelector = findChild(main, "timeSelector");
         var n = global.userProfiles.count;
         verify(n >= 3);
+        // the open list holds the strip's tabs; the own tab's click closes it
+        var strip = findChild(main, "tabStrip");
+        verify(strip.blocked);
+        mouseClick(findChild(main, "profileTitle"));
+        tryCompare(selector, "expanded", false);
+        verify(!strip.blocked);
+        selector = openProfiles();
         var last = findChild(selector, "profileRow" + (n - 1));
         verify(last.mapToItem(queues, 0, 0).y >= 0, "the last rows lie over the queues panel");
         for (var i = 0; i < n; ++i) {
@@ -227,5 +234,49 @@ TestCase {
         mouseClick(findChild(entry, "playButton"));
         tryCompare(bar, "visible", false);
         rootItem.collapseModule();
+    }
+
+    function test_ownTabIconIsTheTabsHeight() {
+        var tab = findChild(main, "profileTab");
+        var icon = findChild(tab, "profileIcon");
+        compare(icon.height, tab.height);
+        compare(icon.width, tab.height);
+    }
+
+    function contactRow(list, name) {
+        var items = list.contentItem.children;
+        for (var i = 0; i < items.length; ++i) {
+            var label = findChild(items[i], "name");
+            if (label && label.visible && label.text.indexOf(name) === 0)
+                return items[i];
+        }
+        return null;
+    }
+
+    // With a call up, a colleague's row offers transfer, then wait-on-user, then call.
+    function test_contactButtonsDuringACall() {
+        placeCall("202");
+        var list = findChild(main, "contactsListView");
+        tryVerify(function () { return list.count > 3; }, 5000, "contacts");
+        // a colleague's row in sight
+        var row = null;
+        var items = list.contentItem.children;
+        for (var i = 0; i < items.length && !row; ++i) {
+            var top = items[i].mapToItem(list, 0, 0).y;
+            if (items[i].isUser && !items[i].isOwn && !items[i].header && top >= 0
+                    && top + items[i].height <= list.height)
+                row = items[i];
+        }
+        verify(row, "a colleague's row");
+        mouseMove(row, row.width / 2, row.height - 5);
+        var transfer = findChild(row, "transfersDropdown");
+        var waitOnUser = findChild(row, "waitOnUserButton");
+        var callButton = findChild(row, "callExtensionButton");
+        tryCompare(transfer, "visible", true);
+        verify(waitOnUser.visible && callButton.visible);
+        verify(transfer.x < waitOnUser.x, "transfer before wait-on-user");
+        verify(waitOnUser.x < callButton.x, "wait-on-user before the call button");
+        verify(waitOnUser.leftBorderLineVisible);
+        endCalls();
     }
 }
