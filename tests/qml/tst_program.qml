@@ -279,4 +279,76 @@ TestCase {
         verify(waitOnUser.leftBorderLineVisible);
         endCalls();
     }
+
+    function findAll(item, name, found) {
+        if (item.objectName === name)
+            found.push(item);
+        var kids = item.children;
+        for (var i = 0; i < kids.length; ++i)
+            findAll(kids[i], name, found);
+        return found;
+    }
+
+    // What a newcomer sees first: a service level in percent.
+    function test_demoQueueServiceLevel() {
+        var list = findChild(main, "queuesListView");
+        var row = list.contentItem.children[0];
+        for (var i = 0; i < list.contentItem.children.length; ++i) {
+            if (list.contentItem.children[i].objectName === "queueRow0" || findChild(list.contentItem.children[i], "title"))
+                row = list.contentItem.children[i];
+            if (row && findChild(row, "title"))
+                break;
+        }
+        mouseClick(findChild(row, "title"));
+        var details = findChild(main, "queueDetails");
+        tryVerify(function () { return details && details.visible; }, 3000, "queue details");
+        var figures = findAll(details, "figure", []);
+        compare(figures.length, 6);
+        var level = figures[5].text;
+        verify(/^[0-9]+%$/.test(level), level);
+        var percent = parseInt(level);
+        verify(percent > 0 && percent <= 100, level);
+        findChild(main, "rootItem").collapseModule();
+    }
+
+    // The search bar's recent-calls button lists the newest calls.
+    function test_demoRecentCalls() {
+        var bar = findChild(main, "callSearch");
+        var button = findChild(bar, "historyButton");
+        tryCompare(button, "visible", true, 5000);
+        mouseClick(button);
+        var list = findChild(bar, "callsHistoryList");
+        tryCompare(list, "expanded", true);
+        verify(list.itemsCount > 0 && list.itemsCount <= 5);
+        list.hide();
+    }
+
+    // A contact the user creates is the user's to edit.
+    function test_demoOwnNewContactCanBeEdited() {
+        network.createContactRequest("Zofia Testowa", global.ownUserId, [{ type: "number", field: "600700800" }], "");
+        var list = findChild(main, "contactsListView");
+        var row = null;
+        tryVerify(function () {
+            for (var i = 0; i < list.count; ++i) {
+                list.positionViewAtIndex(i, ListView.Contain);
+                var item = list.itemAtIndex(i);
+                var name = item ? findChild(item, "name") : null;
+                if (name && name.visible && name.text.indexOf("Zofia Testowa") === 0) {
+                    row = item;
+                    return true;
+                }
+            }
+            return false;
+        }, 8000, "the new contact in the list");
+        waitForRendering(list);
+        mouseClick(findChild(row, "contactArea"), 20, 10);
+        var details = findChild(main, "profileDetails");
+        tryVerify(function () { return details.visible && global.profileName === "Zofia Testowa"; }, 3000, "its card");
+        var edit = findChild(details, "editButton");
+        tryCompare(edit, "visible", true);
+        mouseClick(edit);
+        verify(!findChild(details, "nameLine").readOnly, "the name can be edited");
+        mouseClick(findChild(details, "cancelButton"));
+        findChild(main, "rootItem").collapseModule();
+    }
 }
