@@ -22,6 +22,8 @@ TestCase {
         // the directory, the queues and the rooms have arrived
         tryVerify(function () { return findChild(main, "queuesListView").count > 0; }, 10000, "queues");
         tryVerify(function () { return global.userProfiles.count > 0; }, 10000, "profiles");
+        main.requestActivate();
+        tryCompare(main, "active", true);
         waitForRendering(main.contentItem);
     }
 
@@ -34,6 +36,16 @@ TestCase {
 
     function cleanup() {
         main.currentItem = undefined;
+        findChild(main, "rootItem").collapseModule();
+        endCalls();
+    }
+
+    // shows a page of the extended view and waits until the window has grown to hold it
+    function showPage(page) {
+        findChild(main, "rootItem").showModule(page);
+        tryVerify(function () { return page.visible && page.mapToItem(null, page.width, 0).x <= main.width; },
+                  3000, "the window holds the page");
+        waitForRendering(page);
     }
 
     function callTabs() {
@@ -167,7 +179,7 @@ TestCase {
         var rootItem = findChild(main, "rootItem");
         var history = findChild(main, "history");
         tryVerify(function () { return history !== null || (history = findChild(main, "history")) !== null; });
-        rootItem.showModule(history.parent);
+        showPage(history.parent);
         var list = findChild(history, "historyList");
         tryVerify(function () { return list.count > 0; }, 5000, "history rows");
         waitForRendering(history);
@@ -201,7 +213,7 @@ TestCase {
         var rootItem = findChild(main, "rootItem");
         var page = findChild(main, "recordings");
         tryVerify(function () { return (page = findChild(main, "recordings")) !== null; }, 3000);
-        rootItem.showModule(page.parent);
+        showPage(page.parent);
         var list = findChild(page, "recordingsList");
         tryVerify(function () { return list.count > 1; }, 5000, "recordings");
         waitForRendering(page);
@@ -274,8 +286,12 @@ TestCase {
         var callButton = findChild(row, "callExtensionButton");
         tryCompare(transfer, "visible", true);
         verify(waitOnUser.visible && callButton.visible);
-        verify(transfer.x < waitOnUser.x, "transfer before wait-on-user");
-        verify(waitOnUser.x < callButton.x, "wait-on-user before the call button");
+        waitForRendering(row);
+        // in the strip's reading order, which a right-to-left layout turns round
+        var rtl = findChild(row, "buttons").effectiveLayoutDirection === Qt.RightToLeft;
+        var before = function (a, b) { return rtl ? a.x > b.x : a.x < b.x; };
+        verify(before(transfer, waitOnUser), "transfer before wait-on-user");
+        verify(before(waitOnUser, callButton), "wait-on-user before the call button");
         verify(waitOnUser.leftBorderLineVisible);
         endCalls();
     }
@@ -327,19 +343,29 @@ TestCase {
     function test_demoOwnNewContactCanBeEdited() {
         network.createContactRequest("Zofia Testowa", global.ownUserId, [{ type: "number", field: "600700800" }], "");
         var list = findChild(main, "contactsListView");
+        var index = -1;
         var row = null;
+        var named = function (item) {
+            var name = item ? findChild(item, "name") : null;
+            return name !== null && name.visible && name.text.indexOf("Zofia Testowa") === 0;
+        };
         tryVerify(function () {
             for (var i = 0; i < list.count; ++i) {
                 list.positionViewAtIndex(i, ListView.Contain);
-                var item = list.itemAtIndex(i);
-                var name = item ? findChild(item, "name") : null;
-                if (name && name.visible && name.text.indexOf("Zofia Testowa") === 0) {
-                    row = item;
+                if (named(list.itemAtIndex(i))) {
+                    index = i;
                     return true;
                 }
             }
             return false;
         }, 8000, "the new contact in the list");
+        // the list settles (the creation's event rebuilds it), then the row is clicked
+        wait(200);
+        tryVerify(function () {
+            list.positionViewAtIndex(index, ListView.Contain);
+            row = list.itemAtIndex(index);
+            return named(row);
+        }, 3000, "the row in sight");
         waitForRendering(list);
         mouseClick(findChild(row, "contactArea"), 20, 10);
         var details = findChild(main, "profileDetails");
@@ -349,6 +375,59 @@ TestCase {
         mouseClick(edit);
         verify(!findChild(details, "nameLine").readOnly, "the name can be edited");
         mouseClick(findChild(details, "cancelButton"));
+        findChild(main, "rootItem").collapseModule();
+    }
+
+    function chatHeaders(chat) {
+        var bar = findChild(chat, "tabBar");
+        var list = [];
+        for (var i = 0; i < bar.children.length; ++i) {
+            if (bar.children[i].objectName === "tabHeader")
+                list.push(bar.children[i]);
+        }
+        return list;
+    }
+
+    // The chat opens on its first room; a click anywhere in the text field
+    // lets the user type, and Enter sends.
+    function test_chatShowsItsFirstRoom() {
+        var chat = findChild(main, "chat");
+        tryVerify(function () { return chat.tabsCount > 1; }, 5000, "rooms");
+        // every room's first page has arrived
+        tryVerify(function () {
+            for (var i = 0; i < chat.tabsCount; ++i) {
+                if (chatHeaders(chat)[i].page.roomBlocked)
+                    return false;
+            }
+            return true;
+        }, 5000, "pages");
+        showPage(chat);
+        compare(chat.currentIndex, 0);
+        var headers = chatHeaders(chat);
+        var first = headers[0].page;
+        verify(first.visible, "the first room is shown");
+        compare(chat.currentTabId, first.identifier);
+        verify(!headers[0].unread, "the room shown is being read");
+        verify(findChild(first, "messageList").count > 0, "its lines");
+
+        // a line in another room marks that room, not the one shown
+        var other = headers[1];
+        other.page.unread = false;
+        testHooks.clearRequests();
+        var input = findChild(other.page, "input");
+        mouseClick(other, 10, other.height / 2);
+        tryCompare(chat, "currentIndex", 1);
+        verify(!other.unread);
+
+        // low in the field, under the first line
+        var frameArea = findChild(other.page, "inputFrameArea");
+        mouseClick(frameArea, frameArea.width / 2, frameArea.height - 3);
+        tryVerify(function () { return input.activeFocus; }, 1000, "the frame's edge focuses the field");
+        input.focus = false;
+        var textArea = findChild(other.page, "inputFlick");
+        verify(textArea.height > 40);
+        mouseClick(textArea, textArea.width / 2, textArea.height - 4);
+        tryVerify(function () { return input.activeFocus; }, 1000, "under the text focuses the field");
         findChild(main, "rootItem").collapseModule();
     }
 }
