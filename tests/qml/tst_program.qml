@@ -430,4 +430,33 @@ TestCase {
         tryVerify(function () { return input.activeFocus; }, 1000, "under the text focuses the field");
         findChild(main, "rootItem").collapseModule();
     }
+
+    // In edit mode nothing on the card's right runs under its scroll bar.
+    function test_cardEditModeClearOfTheScrollBar() {
+        mouseClick(findChild(main, "avatarArea"));
+        var details = findChild(main, "profileDetails");
+        tryVerify(function () { return details.visible; }, 3000, "own card");
+        showPage(details.parent);
+        var edit = findChild(details, "editButton");
+        tryCompare(edit, "visible", true);
+        mouseClick(edit);
+        waitForRendering(details);
+        var bar = findChild(details, "scrollBar");
+        var flick = bar.parent;
+        verify(bar.width > 0);
+        var edge = bar.mapToItem(flick, 0, 0).x;
+        var items = findAll(details, "addButton", []).concat(findAll(details, "addLine", []),
+                                                               [findChild(details, "tagLine"), findChild(details, "tagAddButton"),
+                                                                findChild(details, "noteLine")]);
+        var checked = 0;
+        for (var i = 0; i < items.length; ++i) {
+            if (!items[i].visible)
+                continue;
+            ++checked;
+            var right = items[i].mapToItem(flick, items[i].width, 0).x;
+            verify(right <= edge, items[i].objectName + " ends at " + right + ", the bar starts at " + edge);
+        }
+        verify(checked >= 8, "the add rows are shown");
+        mouseClick(findChild(details, "cancelButton"));
+    }
 }
