@@ -40,6 +40,12 @@ TestCase {
         endCalls();
     }
 
+    // a page behind an asynchronous loader, once loaded
+    function loadedPage(name) {
+        tryVerify(function () { return findChild(main, name) !== null; }, 5000, name);
+        return findChild(main, name);
+    }
+
     // shows a page of the extended view and waits until the window has grown to hold it
     function showPage(page) {
         findChild(main, "rootItem").showModule(page);
@@ -177,8 +183,7 @@ TestCase {
 
     function test_longTextsShowTheirStart() {
         var rootItem = findChild(main, "rootItem");
-        var history = findChild(main, "history");
-        tryVerify(function () { return history !== null || (history = findChild(main, "history")) !== null; });
+        var history = loadedPage("history");
         showPage(history.parent);
         var list = findChild(history, "historyList");
         tryVerify(function () { return list.count > 0; }, 5000, "history rows");
@@ -198,7 +203,7 @@ TestCase {
 
         // the own card, opened from the own avatar: its read-only note
         mouseClick(findChild(main, "avatarArea"));
-        var details = findChild(main, "profileDetails");
+        var details = loadedPage("profileDetails");
         tryVerify(function () { return details.visible; }, 3000, "own card");
         var note = findChild(details, "noteLine");
         tryVerify(function () { return note.text !== ""; }, 3000, "note");
@@ -211,8 +216,7 @@ TestCase {
     // Playback starts from an empty bar, whatever the player knows of the length.
     function test_playbackProgressesFromZero() {
         var rootItem = findChild(main, "rootItem");
-        var page = findChild(main, "recordings");
-        tryVerify(function () { return (page = findChild(main, "recordings")) !== null; }, 3000);
+        var page = loadedPage("recordings");
         showPage(page.parent);
         var list = findChild(page, "recordingsList");
         tryVerify(function () { return list.count > 1; }, 5000, "recordings");
@@ -290,9 +294,11 @@ TestCase {
         // in the strip's reading order, which a right-to-left layout turns round
         var rtl = findChild(row, "buttons").effectiveLayoutDirection === Qt.RightToLeft;
         var before = function (a, b) { return rtl ? a.x > b.x : a.x < b.x; };
+        // the row lays its buttons out once they show
+        tryVerify(function () { return waitOnUser.x !== transfer.x; }, 1000, "laid out");
         verify(before(transfer, waitOnUser), "transfer before wait-on-user");
         verify(before(waitOnUser, callButton), "wait-on-user before the call button");
-        verify(waitOnUser.leftBorderLineVisible);
+        tryVerify(function () { return waitOnUser.leftBorderLineVisible; }, 1000, "its separator");
         endCalls();
     }
 
@@ -316,7 +322,7 @@ TestCase {
                 break;
         }
         mouseClick(findChild(row, "title"));
-        var details = findChild(main, "queueDetails");
+        var details = loadedPage("queueDetails");
         tryVerify(function () { return details && details.visible; }, 3000, "queue details");
         var figures = findAll(details, "figure", []);
         compare(figures.length, 6);
@@ -368,7 +374,7 @@ TestCase {
         }, 3000, "the row in sight");
         waitForRendering(list);
         mouseClick(findChild(row, "contactArea"), 20, 10);
-        var details = findChild(main, "profileDetails");
+        var details = loadedPage("profileDetails");
         tryVerify(function () { return details.visible && global.profileName === "Zofia Testowa"; }, 3000, "its card");
         var edit = findChild(details, "editButton");
         tryCompare(edit, "visible", true);
@@ -434,7 +440,7 @@ TestCase {
     // In edit mode nothing on the card's right runs under its scroll bar.
     function test_cardEditModeClearOfTheScrollBar() {
         mouseClick(findChild(main, "avatarArea"));
-        var details = findChild(main, "profileDetails");
+        var details = loadedPage("profileDetails");
         tryVerify(function () { return details.visible; }, 3000, "own card");
         showPage(details.parent);
         var edit = findChild(details, "editButton");
@@ -457,6 +463,8 @@ TestCase {
             verify(right <= edge, items[i].objectName + " ends at " + right + ", the bar starts at " + edge);
         }
         verify(checked >= 8, "the add rows are shown");
+        // turned editable, the note still shows its start
+        verify(showsItsStart(findChild(details, "noteLine")), "the editable note shows its start");
         mouseClick(findChild(details, "cancelButton"));
     }
 }

@@ -34,8 +34,13 @@ C1.TextField {
         if (!activeFocus)
             cursorPosition = 0;
     }
-    // A text set from outside shows its start, as after an edit.
+    // A text set from outside shows its start, as after an edit; so does a
+    // field that turns editable.
     onTextChanged: {
+        if (!activeFocus)
+            cursorPosition = 0;
+    }
+    onReadOnlyChanged: {
         if (!activeFocus)
             cursorPosition = 0;
     }
