@@ -163,7 +163,8 @@ void addDirectoryRoutes(LocalService& service, DemoCompany& company)
                                       {QStringLiteral("name"), name},
                                       {QStringLiteral("pbx_user_id"), owner},
                                       {QStringLiteral("creator_pbx_user_id"), request.userId},
-                                      {QStringLiteral("origin"), QStringLiteral("manual")},
+                                      // made through the API, so its creator may edit it
+                                      {QStringLiteral("origin"), QStringLiteral("api")},
                                       {QStringLiteral("favorite"), QStringLiteral("0")},
                                       {QStringLiteral("pbx_folders_ids"), QJsonArray()},
                                       {QStringLiteral("fields"), fields}};

@@ -1144,6 +1144,54 @@
         <source>Close scheduler</source>
         <translation>Zamknij terminarz</translation>
     </message>
+    <message>
+        <source>January</source>
+        <translation>Styczeń</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>Luty</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>Marzec</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>Kwiecień</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>Maj</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>Czerwiec</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>Lipiec</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>Sierpień</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>Wrzesień</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>Październik</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>Listopad</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>Grudzień</translation>
+    </message>
 </context>
 <context>
     <name>Preferences</name>

@@ -134,6 +134,9 @@ void chat::roomsListFinished(QByteArray buff)
     const QJsonDocument doc = QJsonDocument::fromJson(buff);
     for (const QJsonValue& room : doc.array())
         importRoom(room.toObject(), false);
+    // the page shows its first tab, so that room is the current one
+    if (m_tabs->allTabsCount() > 0)
+        m_tabs->activateTab(m_tabs->tabId(0), false);
     for (int i = 0; i < m_tabs->allTabsCount(); ++i) {
         if (roomTab* tab = m_tabs->tabAt(i))
             accessManager::instance()->roomLatestMessagesRequest(tab->identifier(), 0);

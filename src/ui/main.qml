@@ -493,9 +493,11 @@ YODWindow {
                     Layout.fillWidth: global.rootItemState !== "expanded"
                     spacing: Math.round(8 * window.appScale)
 
+                    // its pop-ups (keypad, selectors) hang over the queues and contacts
                     Calls {
                         id: calls
                         Layout.fillWidth: true
+                        z: 1
                     }
 
                     StandardSplitView {

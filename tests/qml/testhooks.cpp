@@ -6,6 +6,7 @@
 #include "deployment.h"
 #include "fakesipengine.h"
 #include "localservice.h"
+#include "mainwindow.h"
 #include "models/automationitem.h"
 #include "models/callmodeitem.h"
 #include "models/calltab.h"
@@ -19,6 +20,7 @@
 #include "roomstabview.h"
 #include "settings.h"
 #include "sip/sipproxy.h"
+#include "websocket.h"
 
 #include <QDir>
 #include <QFile>
@@ -345,6 +347,30 @@ bool testHooks::signIn()
         QJsonDocument::fromJson(profile.first().first().toByteArray()).object().value(QStringLiteral("id")).toString();
     core::instance()->setOwnUserId(id);
     return !id.isEmpty();
+}
+
+bool testHooks::startProgram(QObject* root)
+{
+    if (!m_service || m_program)
+        return false;
+    sipProxy::setEngineFactory([] { return std::unique_ptr<sipengine::Engine>(new sipengine::FakeEngine()); });
+    core* c = core::instance();
+    if (!c->websocket)
+        c->websocket = new websocket(m_engine);
+    if (!signIn())
+        return false;
+    c->websocket->setToken(accessManager::instance()->accessToken());
+    m_program = std::make_unique<mainWindow>(root);
+    c->setAuthorised(true);
+    // what the sign-in starts once its delay has run
+    return QMetaObject::invokeMethod(m_program.get(), "authorisationFinished");
+}
+
+void testHooks::stopProgram()
+{
+    core::instance()->setAuthorised(false);
+    core::instance()->setContentLoaded(false);
+    m_program.reset();
 }
 
 QVariantList testHooks::requestPaths(const QString& method) const

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QQmlEngine;
+class mainWindow;
 namespace ravuservice {
 class LocalService;
 }
@@ -73,6 +74,12 @@ public:
     // the user's id), counts requests whose path
     // matches a regular expression, and makes the next matching answers fail.
     Q_INVOKABLE bool signIn();
+    // The program behind a loaded main.qml: signs the demo user in, opens the
+    // event channel and creates the real feature modules under the root,
+    // which then load everything from the local service as after a sign-in.
+    Q_INVOKABLE bool startProgram(QObject* root);
+    // Deletes the modules; call before the root goes.
+    Q_INVOKABLE void stopProgram();
     Q_INVOKABLE QVariantList requestPaths(const QString& method) const;
     Q_INVOKABLE void clearRequests();
     Q_INVOKABLE void failNext(int status, int times);
@@ -95,4 +102,5 @@ private:
     QTcpServer m_listening;
     std::unique_ptr<ravuservice::LocalService> m_service;
     QString m_stateDir;
+    std::unique_ptr<mainWindow> m_program;
 };
