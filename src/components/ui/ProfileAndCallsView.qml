@@ -110,7 +110,11 @@ Item {
                     Layout.preferredHeight: strip.tabHeight
                     color: global.activeProfileColor !== "" ? global.activeProfileColor : "transparent"
                     source: global.activeProfileIcon
-                    onClicked: strip.toggleProfiles()
+                    // a click on the icon is a click on its tab
+                    onClicked: {
+                        tabView.currentIndex = 0;
+                        strip.toggleProfiles();
+                    }
                 }
                 Text {
                     objectName: "profileTitle"

@@ -610,12 +610,16 @@ void tst_callFlows::stripEndCallOfUnmatchedSoftphoneCall()
 
     // The strip's own button shows while another tab is open.
     QTRY_VERIFY_WITH_TIMEOUT(stripTab(0)->property("selected").toBool(), 3000);
-    // Beside the profile icon, which covers the middle of the narrow tab.
-    QQuickItem* area = itemIn(m_root, QStringLiteral("profileTabArea"));
-    QVERIFY(shown(area));
-    QTest::mouseClick(m_root, Qt::LeftButton, Qt::NoModifier,
-                      area->mapToScene(QPointF(2, area->height() - 2)).toPoint());
+    // The own tab, all profile icon while calls are shown: the first click
+    // selects it and opens the profile list, the second closes the list.
+    QQuickItem* icon = itemIn(m_root, QStringLiteral("profileIcon"));
+    QVERIFY(shown(icon));
+    QVERIFY(click(icon));
     QTRY_VERIFY_WITH_TIMEOUT(!stripTab(0)->property("selected").toBool(), 3000);
+    QQuickItem* selector = itemIn(m_root, QStringLiteral("profileSelector"));
+    QTRY_VERIFY_WITH_TIMEOUT(selector->property("expanded").toBool(), 3000);
+    QVERIFY(click(icon));
+    QTRY_VERIFY_WITH_TIMEOUT(!selector->property("expanded").toBool(), 3000);
     QVERIFY(click(itemIn(stripTab(0), QStringLiteral("endCallButton"))));
     QTRY_VERIFY_WITH_TIMEOUT(!engine->isActive(slot), 5000);
     QCOMPARE(engine->sent().back(), std::to_string(slot) + " CANCEL");
