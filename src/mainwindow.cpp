@@ -76,11 +76,8 @@ void mainWindow::authorisationFinished()
 
 void mainWindow::trayActivated()
 {
-    if (auto* window = qobject_cast<QQuickWindow*>(m_root)) {
-        window->show();
-        window->raise();
-        window->requestActivate();
-    }
+    // The state holder's raise also restores a minimised window.
+    core::instance()->raiseWindow(qobject_cast<QQuickWindow*>(m_root));
 }
 
 void mainWindow::refreshTokenAndReload()

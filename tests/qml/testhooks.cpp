@@ -9,6 +9,7 @@
 #include "democompany.h"
 #include "localservice.h"
 #include "mainwindow.h"
+#include "nativeevents.h"
 #include "models/automationitem.h"
 #include "models/callmodeitem.h"
 #include "models/calltab.h"
@@ -33,6 +34,7 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QWindow>
 
 testHooks::testHooks(QObject* parent) : QObject(parent) {}
 
@@ -522,6 +524,11 @@ void testHooks::stopModules()
 QStringList testHooks::missingConnections() const
 {
     return missingConnectionLog();
+}
+
+void testHooks::watchMainWindow(QObject* window)
+{
+    nativeEvents::instance()->setWindow(qobject_cast<QWindow*>(window));
 }
 
 void testHooks::setDownloadPacing(int chunkBytes, int delayMs)

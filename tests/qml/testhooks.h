@@ -99,6 +99,10 @@ public:
     // The warnings of the check-then-connect helper since startModules().
     Q_INVOKABLE QStringList missingConnections() const;
 
+    // Hands the window to the native events as start-up does with the main
+    // window (its maximising then asks for full screen).
+    Q_INVOKABLE void watchMainWindow(QObject* window);
+
     // The update download: the local service's pacing, the Downloads folder,
     // the installers handed to the (recording) installer launcher.
     Q_INVOKABLE void setDownloadPacing(int chunkBytes, int delayMs);
