@@ -33,6 +33,8 @@ TestCase {
     }
 
     function test_everyNameFound() {
+        // an update offer, which brings the update windows' names into use
+        testHooks.removeSetting("preferences/skippedUpdates");
         main = Qt.createComponent("qrc:///ui/main.qml").createObject(test);
         verify(main, "main.qml loads");
         testHooks.startModules(main);

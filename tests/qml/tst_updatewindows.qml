@@ -24,7 +24,7 @@ TestCase {
     }
 
     function installer() {
-        return testHooks.downloadsFolder() + "/Talvora-1.4.0.msi";
+        return testHooks.downloadsFolder() + "/ravu_1.4.0_amd64.deb";
     }
 
     function init() {
@@ -57,6 +57,9 @@ TestCase {
         main = null;
         wait(0);
         testHooks.setDownloadPacing(256 * 1024, 5);
+        // the next test file's program is offered the update again
+        testHooks.removeSetting(skippedKey);
+        testHooks.removeFile(installer());
     }
 
     function item(win, name) {
@@ -168,7 +171,7 @@ TestCase {
         click(updateWindow, "installButton");
         tryCompare(confirmation, "visible", true);
         verify(!progressWindow.visible);
-        compare(testHooks.requestPaths("GET").filter(function (p) { return /\.msi$/.test(p); }), []);
+        compare(testHooks.requestPaths("GET").filter(function (p) { return /\.(msi|deb)$/.test(p); }), []);
     }
 
     function test_progressAndCancel() {
