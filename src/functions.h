@@ -32,10 +32,11 @@ QString jsonToString(const QJsonValue& value);
 // or a missing key, reads as empty text, and as 0 where a number is needed.
 QString jsonText(const QJsonObject& object, const QString& key);
 int jsonTextToInt(const QJsonObject& object, const QString& key);
-// Connects a QML object's signal to a slot or method only when both exist,
-// so that a page without it just stays unconnected. signal and method are
-// SIGNAL()/SLOT() texts.
-void connectQml(QObject* sender, const char* signal, QObject* receiver, const char* method,
+// Connects a QML object's signal to a slot or method when both exist; a
+// missing object, signal or method is logged as a warning beginning with
+// "QML connection missing:" that names the object and the signature, and
+// nothing is connected. signal and method are SIGNAL()/SLOT() texts.
+bool connectQml(QObject* sender, const char* signal, QObject* receiver, const char* method,
                 Qt::ConnectionType type = Qt::UniqueConnection);
 
 // The object of that name: the root itself or one of its descendants.

@@ -47,8 +47,7 @@ const QString timeFormat = QStringLiteral("yyyy.MM.dd hh:mm:ss");
 
 chat::chat(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(qmlRoot)
 {
-    if (m_root && m_root->metaObject()->indexOfSignal("chatReady()") >= 0)
-        connect(m_root, SIGNAL(chatReady()), this, SLOT(moduleReady()), Qt::UniqueConnection);
+    connectQml(m_root, SIGNAL(chatReady()), this, SLOT(moduleReady()));
     auto* am = accessManager::instance();
     connect(am, &accessManager::roomsListFinished, this, &chat::roomsListFinished, Qt::UniqueConnection);
     connect(am, &accessManager::createRoomFinished, this, &chat::createRoomFinished, Qt::UniqueConnection);
@@ -75,8 +74,7 @@ void chat::moduleReady()
     if (!m_page)
         return;
     m_tabs = m_page->findChild<roomsTabView*>(QStringLiteral("roomsTabsModel"));
-    if (m_page->metaObject()->indexOfSignal("loadNextData(QString)") >= 0)
-        connect(m_page, SIGNAL(loadNextData(QString)), this, SLOT(loadNextData(QString)), Qt::UniqueConnection);
+    connectQml(m_page, SIGNAL(loadNextData(QString)), this, SLOT(loadNextData(QString)));
 }
 
 void chat::clean()

@@ -124,8 +124,8 @@ void tst_resources::visibleTextsAreTranslated_data()
         QTest::newRow(language) << QString::fromLatin1(language);
 }
 
-// Every text of the sign-in, password, message and About windows, the menus,
-// the top bar and the reconnect bar is translated in the compiled catalogue.
+// Every text of the sign-in, password, message, About and update windows, the
+// menus, the top bar and the reconnect bar is translated in the compiled catalogue.
 void tst_resources::visibleTextsAreTranslated()
 {
     QFETCH(QString, language);
@@ -138,6 +138,8 @@ void tst_resources::visibleTextsAreTranslated()
                                QStringLiteral("ChangePasswordWindow"),
                                QStringLiteral("MessageWindow"),
                                QStringLiteral("AboutWindow"),
+                               QStringLiteral("UpdateWindow"),
+                               QStringLiteral("DownloadProgressWindow"),
                                QStringLiteral("ReconnectBar"),
                                QStringLiteral("TopMenuBar"),
                                QStringLiteral("main")};

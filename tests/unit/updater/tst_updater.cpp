@@ -361,6 +361,16 @@ void tst_updater::releaseNotes_data()
         << QByteArray(R"({"versions":{"1.2":["a"],"1.10":["b","<a href=\"https://x\">c</a>"],"1.9":[]}})")
         << head + "<b>1.10</b><ol><li>b </li><li><a href=\"https://x\">c</a> </li></ol><b>1.9</b><ol></ol>" +
                "<b>1.2</b><ol><li>a </li></ol>" + tail;
+    QTest::newRow("mark-up other than links is text")
+        << QByteArray(R"({"versions":{"2.0":["<img src=\"http://x/a.png\"><b>bold</b> & more","<script>x()</script>"]}})")
+        << head + "<b>2.0</b><ol><li>&lt;img src=&quot;http://x/a.png&quot;&gt;&lt;b&gt;bold&lt;/b&gt; &amp; more </li>" +
+               "<li>&lt;script&gt;x()&lt;/script&gt; </li></ol>" + tail;
+    QTest::newRow("only web and mail links stay links")
+        << QByteArray(R"({"versions":{"2.0":["see <a href='javascript:alert(1)'>this</a> or )"
+                      R"(<A HREF=\"mailto:a@b.c\"><i>mail</i></A>","<a href=\"file:///etc/passwd\">f</a>"]}})")
+        << head + "<b>2.0</b><ol><li>see this or <a href=\"mailto:a@b.c\">mail</a> </li><li>f </li></ol>" + tail;
+    QTest::newRow("version key escaped") << QByteArray(R"({"versions":{"<i>1</i>":[]}})")
+                                         << head + "<b>&lt;i&gt;1&lt;/i&gt;</b><ol></ol>" + tail;
     QTest::newRow("not json") << QByteArray("nope") << head + tail;
     QTest::newRow("no versions") << QByteArray(R"({"other":1})") << head + tail;
 }
