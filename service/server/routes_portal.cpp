@@ -4,6 +4,7 @@
 #include "routes.h"
 
 #include <QCryptographicHash>
+#include <QVersionNumber>
 
 #include <mutex>
 
@@ -88,10 +89,18 @@ void addPortalRoutes(LocalService& service, DemoCompany& company)
 
     service.addRoute(
         QStringLiteral("GET"), base + QStringLiteral("changelog.php"),
-        [c](const Request&) {
-            return c->locked([](DemoState& state) {
-                return jsonReply(
-                    QJsonObject{{QStringLiteral("versions"), state.updates.value(QStringLiteral("notes"))}});
+        [c](const Request& request) {
+            const QString branch = request.arg.value(QStringLiteral("branch"));
+            return c->locked([&](DemoState& state) {
+                // A branch's changelog runs up to its newest release.
+                QVersionNumber newest;
+                for (const QJsonValue& release : releases(state, branch))
+                    newest = std::max(newest, QVersionNumber::fromString(text(release.toObject(), "version")));
+                QJsonObject notes = state.updates.value(QStringLiteral("notes")).toObject();
+                for (const QString& version : notes.keys())
+                    if (QVersionNumber::fromString(version) > newest)
+                        notes.remove(version);
+                return jsonReply(QJsonObject{{QStringLiteral("versions"), notes}});
             });
         },
         false);

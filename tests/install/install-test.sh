@@ -209,6 +209,12 @@ xdgopen)
     }
     wait_for 60 signin_shown || fail "the sign-in window did not show"
     sleep 1
+    # The local service offers an update at start; its window opens over the
+    # sign-in window, which is brought forward again as a click on it would.
+    update_shown() { xdotool search --onlyvisible --pid "$first" --name '^Update$' >/dev/null 2>&1; }
+    wait_for 10 update_shown || true
+    xdotool windowraise "$signin" 2>/dev/null
+    sleep 0.3
     type_into "$signin" 127 "$login"
     type_into "$signin" 195 "$password"
     xdotool key --clearmodifiers Return

@@ -2,6 +2,7 @@
 // post-sign-in controller with every module, the live event channel and the
 // local service in this process. Each step acts on the real QML objects and
 // checks what the user sees and what the service was asked.
+#include "functions.h"
 #include "../../qml/qmlsetup.h"
 #include "../../unit/events/eventsfixture.h"
 
@@ -144,6 +145,9 @@ void tst_callFlows::initTestCase()
     sipProxy::setEngineFactory([] { return std::unique_ptr<sipengine::Engine>(new sipengine::FakeEngine); });
     QVERIFY(m_fixture.start());
     eventsFixture::clearSessionSettings();
+    // The offered update is skipped, as a user who is not updating has done:
+    // its window would otherwise open at any moment and take the keyboard.
+    storeSetting(QStringLiteral("preferences/skippedUpdates"), percentEncode(QStringLiteral("1.4.0;stable")));
     qmlsetup::prepareApplication();
     qmlsetup::registerTypes();
     core* c = core::instance();

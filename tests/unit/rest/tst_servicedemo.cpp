@@ -439,6 +439,14 @@ void tst_serviceDemo::installerMatchesManifest()
                                   .value(QStringLiteral("versions"))
                                   .toObject();
     QVERIFY(notes.value(QStringLiteral("1.4.0")).isArray());
+    QVERIFY(notes.value(QStringLiteral("1.5.0")).isArray());
+    // A branch's changelog stops at its newest release.
+    const QJsonObject stable = send("GET", QStringLiteral("/talvora/x86/stable/changelog.php"))
+                                   .object()
+                                   .value(QStringLiteral("versions"))
+                                   .toObject();
+    QVERIFY(stable.value(QStringLiteral("1.4.0")).isArray());
+    QVERIFY(!stable.contains(QStringLiteral("1.5.0")));
     m_token = token;
 }
 
