@@ -9,6 +9,7 @@
 #include "logcategories.h"
 #include "models/calltab.h"
 #include "models/dropdownitem.h"
+#include "replyfence.h"
 #include "websocket.h"
 
 #include <QCoreApplication>
@@ -164,8 +165,9 @@ QNetworkReply* accessManager::createRequest(Operation operation, const QNetworkR
     if (request.transferTimeout() == 0)
         request.setTransferTimeout(m_timings.transferTimeout);
     QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, request, outgoingData);
-    // Kept through resends: the age of the original request.
+    // Kept through resends: the age of the original request and its serial.
     reply->setProperty("sentAt", now());
+    reply->setProperty("requestSerial", ++m_lastSerial);
     return reply;
 }
 
@@ -322,7 +324,11 @@ void accessManager::requestFinished(QNetworkReply* reply)
         if (m_connectionLost)
             emit connectionSuccess();
         qCDebug(lcNetwork) << "Reply type:" << kind << "status:" << code;
+        // A receiver may run the event loop, and with it another reply.
+        const quint64 outer = m_replySerial;
+        m_replySerial = reply->property("requestSerial").toULongLong();
         dispatch(kind, reply->readAll(), reply);
+        m_replySerial = outer;
     } else if (isNumber && (kind == 102 || kind == 103) && reply->error() == QNetworkReply::NoError) {
         // Not an error for the network stack (a 3xx), yet no answer either.
         passwordFailed(reply, QNetworkReply::ProtocolUnknownError);
@@ -812,4 +818,17 @@ void accessManager::configurationUpdateCompleted()
     }
     if (raiseError)
         emitConnectionError();
+}
+
+// Reply fence ------------------------------------------------------------------
+
+void replyFence::raise()
+{
+    m_raisedAt = accessManager::instance()->lastRequestSerial();
+}
+
+bool replyFence::isStale() const
+{
+    const quint64 serial = accessManager::instance()->replySerial();
+    return serial != 0 && serial <= m_raisedAt;
 }
