@@ -332,6 +332,9 @@ void accessManager::requestFinished(QNetworkReply* reply)
     } else if (isNumber && (kind == 102 || kind == 103) && reply->error() == QNetworkReply::NoError) {
         // Not an error for the network stack (a 3xx), yet no answer either.
         passwordFailed(reply, QNetworkReply::ProtocolUnknownError);
+    } else if (isNumber && (kind == 0 || kind == 2 || kind == 82) && reply->error() == QNetworkReply::NoError) {
+        // A grant answered with a redirect: no token, and no error either.
+        grantFailed(reply);
     }
     reply->deleteLater();
 }
@@ -496,12 +499,8 @@ void accessManager::requestError(QNetworkReply::NetworkError error)
                 tab->setForcedHold(false);
     }
 
-    if (kind == 0) {
-        if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            emit authorisationUnanswered();
-        emit authorisationFailed(reply->readAll());
-    } else if (kind == 2 || kind == 82) {
-        renewalFailed(reply);
+    if (kind == 0 || kind == 2 || kind == 82) {
+        grantFailed(reply);
     } else if (kind == 91) {
         // The installer download ends through its own finished slot; a
         // download sent again would write nowhere.
@@ -535,33 +534,39 @@ accessManager::pendingRequest accessManager::pendingFrom(QNetworkReply* reply) c
     return entry;
 }
 
+void accessManager::grantFailed(QNetworkReply* reply)
+{
+    if (reply->property("requestType").toInt() == 0) {
+        if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            emit authorisationUnanswered();
+        emit authorisationFailed(reply->readAll());
+    } else {
+        renewalFailed(reply);
+    }
+    setAuthWaiting(false);
+}
+
 void accessManager::renewalFailed(QNetworkReply* reply)
 {
-    const int kind = reply->property("requestType").toInt();
     m_refreshInFlight = false;
     const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusValue.toInt();
-    if (statusValue.isValid() && (status == 400 || status == 401)) {
-        // The service refused the refresh token: the session is over.
-        qDebug() << "Session is no longer valid. The user must be logged out.";
-        m_renewalOutstanding = false;
-        m_renewalReconnect = false;
-        core::instance()->invalidateSession();
-        m_resendQueue.clear();
-        m_waitingForToken.clear();
-    } else if (!statusValue.isValid() || status >= 500 || status == 408 || status == 429) {
-        // Not an answer about the token: tried again first in line, the
-        // requests waiting for it keep waiting.
+    if (!statusValue.isValid() || status < 300 || status >= 500 || status == 408 || status == 429) {
+        // Not an answer about the token (none at all, a reply cut off, a
+        // service in trouble): tried again first in line, the requests
+        // waiting for it keep waiting.
         emitConnectionError();
         m_resendQueue.prepend(pendingFrom(reply));
-    } else {
-        qCWarning(lcNetwork) << "Token renewal answered" << status << "- the waiting requests are dropped";
-        if (kind == 82) {
-            m_renewalOutstanding = false;
-            m_renewalReconnect = false;
-        }
-        m_waitingForToken.clear();
+        return;
     }
+    // Refused (400, 401, and also 403, 404 or a redirect): no token will
+    // come, so the session is over; at sign-in the window shows it.
+    qDebug() << "Session is no longer valid. The user must be logged out.";
+    m_renewalOutstanding = false;
+    m_renewalReconnect = false;
+    core::instance()->invalidateSession();
+    m_resendQueue.clear();
+    m_waitingForToken.clear();
 }
 
 void accessManager::passwordFailed(QNetworkReply* reply, QNetworkReply::NetworkError error)

@@ -313,6 +313,7 @@ private:
     void dispatch(int kind, const QByteArray& body, QNetworkReply* reply);
     pendingRequest pendingFrom(QNetworkReply* reply) const;
     void resend(const pendingRequest& entry);
+    void grantFailed(QNetworkReply* reply);
     void renewalFailed(QNetworkReply* reply);
     void waitForRenewal(QNetworkReply* reply);
     void releaseWaitingRequests(bool tokenChanged);

@@ -128,6 +128,9 @@ void tst_restErrors::renewalAnswer_data()
     QTest::addColumn<bool>("endsSession");
     QTest::newRow("400 refused") << 400 << true;
     QTest::newRow("401 refused") << 401 << true;
+    QTest::newRow("403 forbidden") << 403 << true;
+    QTest::newRow("404 not found") << 404 << true;
+    QTest::newRow("302 redirect") << 302 << true;
     QTest::newRow("503 unavailable") << 503 << false;
     QTest::newRow("500 server error") << 500 << false;
     QTest::newRow("408 timeout") << 408 << false;
