@@ -11,8 +11,11 @@
 #include "localservice.h"
 #include "mainwindow.h"
 #include "memorysecretstore.h"
-#include "modules/history.h"
 #include "historyitem.h"
+#include "modules/history.h"
+#include "modules/recordings.h"
+#include "modules/voicemails.h"
+#include "recorditem.h"
 #include "websocket.h"
 
 #include <QJsonArray>
@@ -154,6 +157,18 @@ void tst_lateReplies::addSessionRoutes()
         reply.body = "image of " + r.arg.value(QStringLiteral("avatarId")).toUtf8();
         return reply;
     });
+    s.addRoute(QStringLiteral("GET"), QStringLiteral("/user/recordings"), [this](const Request& r) {
+        const QString t = tagOf(r);
+        const QJsonArray list{QJsonObject{{"id", t + "-r1"}}, QJsonObject{{"id", t + "-r2"}}};
+        return Reply::json(QJsonDocument(QJsonObject{{"count", "2"}, {"recordings", list}}));
+    });
+    s.addRoute(QStringLiteral("GET"), QStringLiteral("/user/mailbox"), [this](const Request& r) {
+        return Reply::json(QJsonDocument(QJsonObject{{"uniqueid", tagOf(r) + "-mbx"}}));
+    });
+    s.addRoute(QStringLiteral("GET"), QStringLiteral("/mailbox/{mailboxId}/voicemail"), [](const Request& r) {
+        const QJsonArray list{QJsonObject{{"id", r.arg.value(QStringLiteral("mailboxId")) + "-v1"}}};
+        return Reply::json(QJsonDocument(QJsonObject{{"count", "1"}, {"voicemails", list}}));
+    });
     s.addRoute(QStringLiteral("GET"), QStringLiteral("/user/call/history"), [this](const Request& r) {
         const QString t = tagOf(r);
         QJsonArray calls;
@@ -227,7 +242,8 @@ void tst_lateReplies::onlyTheNewSessionsRows_data()
     const QStringList directory{QStringLiteral("/user/profiles"), QStringLiteral("/user/contacts"),
                                 QStringLiteral("/company/users"), QStringLiteral("/user/{userId}/avatar")};
     const QStringList afterJoin{QStringLiteral("/user/call/history"), QStringLiteral("/profile/{profileId}"),
-                                QStringLiteral("/user/{userId}/avatar/{avatarId}/image")};
+                                QStringLiteral("/user/{userId}/avatar/{avatarId}/image"),
+                                QStringLiteral("/user/recordings"), QStringLiteral("/user/mailbox")};
     // Held once, the old answers come after the new ones; held twice, before.
     const struct {
         bool reload;
@@ -238,7 +254,7 @@ void tst_lateReplies::onlyTheNewSessionsRows_data()
         QTest::addRow("%s: own user in flight", way.name) << way.reload << way.times << ownUser << QStringLiteral("/user");
         QTest::addRow("%s: directory in flight", way.name)
             << way.reload << way.times << directory << QStringLiteral("/company/users");
-        QTest::addRow("%s: history and profile in flight", way.name)
+        QTest::addRow("%s: history, records and profile in flight", way.name)
             << way.reload << way.times << afterJoin << QStringLiteral("/user/call/history");
     }
 }
@@ -315,11 +331,20 @@ void tst_lateReplies::onlyTheNewSessionsRows()
     cdrs.sort();
     QCOMPARE(cdrs, (QStringList{"s2-c1", "s2-c2", "s2-c3"}));
     QCOMPARE(c->historyEntriesCount(), 3u);
+    const auto recordIds = [](const recordsModule* module) {
+        QStringList out;
+        for (const recordItem* entry : module->entries())
+            out << entry->identifier();
+        out.sort();
+        return out;
+    };
+    QCOMPARE(recordIds(m_controller->findChild<recordings*>()), (QStringList{"s2-r1", "s2-r2"}));
+    QCOMPARE(recordIds(m_controller->findChild<voicemails*>()), QStringList{"s2-mbx-v1"});
 
     // One own-user chain and one join for the new session, nothing more.
     QCOMPARE(count("/user"), 1);
     for (const char* path : {"/user/profiles", "/user/contacts", "/company/users", "/user/calls", "/user/call/history",
-                             "/user/recordings", "/user/mailbox", "/user/chat/rooms"})
+                             "/user/recordings", "/user/mailbox", "/mailbox/s2-mbx/voicemail", "/user/chat/rooms"})
         QVERIFY2(count(path) == 1, path);
 }
 
