@@ -18,6 +18,7 @@
 #include "recorditem.h"
 #include "websocket.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -321,6 +322,9 @@ void tst_lateReplies::onlyTheNewSessionsRows()
     QCOMPARE(keys, (QStringList{"1_user", "s2-k1_contact", "s2-u2_user"}));
     const contactItem* colleague = c->contactById(QStringLiteral("s2-u2_user"));
     QCOMPARE(colleague->contactAvatarId(), QStringLiteral("s2-a2"));
+    // The first session's avatar never reached the cache either.
+    QVERIFY(QFile::exists(c->dataPath() + QStringLiteral("/data/1/avatars2-a2")));
+    QVERIFY(!QFile::exists(c->dataPath() + QStringLiteral("/data/1/avatars1-a2")));
     QCOMPARE(colleague->activeProfileName(), QStringLiteral("Away s2-p9"));
     QCOMPARE(c->contactById(QStringLiteral("1_user"))->contactName(), QStringLiteral("s2"));
     const history* calls = m_controller->findChild<history*>();
