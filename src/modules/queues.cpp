@@ -57,6 +57,12 @@ queues::queues(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(qmlR
 
 void queues::clean()
 {
+    m_replies.raise();
+    reset();
+}
+
+void queues::reset()
+{
     m_timer.stop();
     core* c = core::instance();
     c->membersModel()->clear(false);
@@ -85,7 +91,12 @@ bool queues::takeOutstanding(QHash<QString, int>& outstanding, const QString& id
 
 void queues::browseQueuesFinished(QByteArray buff)
 {
-    clean();
+    if (m_replies.isStale()) {
+        qDebug() << "queues reply from before the last clean dropped";
+        return;
+    }
+    // Not clean(): a queues request sent meanwhile (at midnight) still counts.
+    reset();
     const QJsonArray list = jsonArrayOf(buff);
     accessManager* network = accessManager::instance();
     for (const QJsonValue& value : list) {

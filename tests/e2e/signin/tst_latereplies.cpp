@@ -158,6 +158,13 @@ void tst_lateReplies::addSessionRoutes()
         reply.body = "image of " + r.arg.value(QStringLiteral("avatarId")).toUtf8();
         return reply;
     });
+    s.addRoute(QStringLiteral("GET"), QStringLiteral("/company/queues"), [this](const Request& r) {
+        const QString t = tagOf(r);
+        return Reply::json(QJsonDocument(QJsonArray{QJsonObject{{"id", t + "-q1"}, {"name", t + " support"}}}));
+    });
+    for (const char* list : {"/queue/{queueId}/member", "/queue/{queueId}/caller"})
+        s.addRoute(QStringLiteral("GET"), QString::fromLatin1(list),
+                   [](const Request&) { return Reply::json(QJsonDocument(QJsonArray())); });
     s.addRoute(QStringLiteral("GET"), QStringLiteral("/user/recordings"), [this](const Request& r) {
         const QString t = tagOf(r);
         const QJsonArray list{QJsonObject{{"id", t + "-r1"}}, QJsonObject{{"id", t + "-r2"}}};
@@ -239,7 +246,7 @@ void tst_lateReplies::onlyTheNewSessionsRows_data()
     QTest::addColumn<QStringList>("held"); // routes whose first answer is held back
     QTest::addColumn<QString>("inFlight"); // the session ends once this path has been asked for
 
-    const QStringList ownUser{QStringLiteral("/user")};
+    const QStringList ownUser{QStringLiteral("/user"), QStringLiteral("/company/queues")};
     const QStringList directory{QStringLiteral("/user/profiles"), QStringLiteral("/user/contacts"),
                                 QStringLiteral("/company/users"), QStringLiteral("/user/{userId}/avatar")};
     const QStringList afterJoin{QStringLiteral("/user/call/history"), QStringLiteral("/profile/{profileId}"),
@@ -252,7 +259,7 @@ void tst_lateReplies::onlyTheNewSessionsRows_data()
         const char* name;
     } ways[] = {{false, 1, "sign-out"}, {true, 1, "reload"}, {false, 2, "sign-out, new answers held too"}};
     for (const auto& way : ways) {
-        QTest::addRow("%s: own user in flight", way.name) << way.reload << way.times << ownUser << QStringLiteral("/user");
+        QTest::addRow("%s: own user and queues in flight", way.name) << way.reload << way.times << ownUser << QStringLiteral("/user");
         QTest::addRow("%s: directory in flight", way.name)
             << way.reload << way.times << directory << QStringLiteral("/company/users");
         QTest::addRow("%s: history, records and profile in flight", way.name)
@@ -315,6 +322,7 @@ void tst_lateReplies::onlyTheNewSessionsRows()
     QCOMPARE(sortedIds(c->userProfilesModel()->rows()), QStringList{"s2-p1"});
     QCOMPARE(sortedIds(c->allProfilesModel()->rows()), (QStringList{"s2-p1", "s2-p9"}));
     QCOMPARE(sortedIds(c->profileAvatarsModel()->rows()), QStringList{"s2-a1"});
+    QCOMPARE(sortedIds(c->queuesModel()->rows()), QStringList{"s2-q1"});
     QStringList keys;
     for (const contactItem* row : c->allContacts())
         keys << row->id();
@@ -347,6 +355,7 @@ void tst_lateReplies::onlyTheNewSessionsRows()
 
     // One own-user chain and one join for the new session, nothing more.
     QCOMPARE(count("/user"), 1);
+    QCOMPARE(count("/queue/s2-q1/member"), 1);
     for (const char* path : {"/user/profiles", "/user/contacts", "/company/users", "/user/calls", "/user/call/history",
                              "/user/recordings", "/user/mailbox", "/mailbox/s2-mbx/voicemail", "/user/chat/rooms"})
         QVERIFY2(count(path) == 1, path);
