@@ -7,11 +7,11 @@
 #include "contactitem.h"
 #include "core.h"
 #include "deployment.h"
+#include "historyitem.h"
 #include "listmodel.h"
 #include "localservice.h"
 #include "mainwindow.h"
 #include "memorysecretstore.h"
-#include "historyitem.h"
 #include "modules/history.h"
 #include "modules/recordings.h"
 #include "modules/voicemails.h"
@@ -125,18 +125,19 @@ void tst_lateReplies::addSessionRoutes()
     });
     s.addRoute(QStringLiteral("GET"), QStringLiteral("/user/profiles"), [this](const Request& r) {
         const QString t = tagOf(r);
-        const QJsonObject profile{{"id", t + "-p1"}, {"name", t + " available"}, {"priority", "1"},
-                                  {"color", "#4CAF50"}, {"type", "default"}, {"pbx_calendar", QJsonArray()}};
+        const QJsonObject profile{{"id", t + "-p1"},    {"name", t + " available"}, {"priority", "1"},
+                                  {"color", "#4CAF50"}, {"type", "default"},        {"pbx_calendar", QJsonArray()}};
         return Reply::json(QJsonDocument(QJsonObject{{"profiles", QJsonArray{profile}}}));
     });
     s.addRoute(QStringLiteral("GET"), QStringLiteral("/profile/{profileId}"), [](const Request& r) {
         const QString id = r.arg.value(QStringLiteral("profileId"));
-        return Reply::json(QJsonDocument(
-            QJsonObject{{"id", id}, {"name", "Away " + id}, {"priority", "2"}, {"color", "#FF9800"}, {"type", "calendar"}}));
+        return Reply::json(QJsonDocument(QJsonObject{
+            {"id", id}, {"name", "Away " + id}, {"priority", "2"}, {"color", "#FF9800"}, {"type", "calendar"}}));
     });
     s.addRoute(QStringLiteral("GET"), QStringLiteral("/user/contacts"), [this](const Request& r) {
         const QString t = tagOf(r);
-        return Reply::json(QJsonDocument(QJsonObject{{"contacts", QJsonArray{QJsonObject{{"id", t + "-k1"}, {"name", t + " Ltd"}}}}}));
+        return Reply::json(
+            QJsonDocument(QJsonObject{{"contacts", QJsonArray{QJsonObject{{"id", t + "-k1"}, {"name", t + " Ltd"}}}}}));
     });
     s.addRoute(QStringLiteral("GET"), QStringLiteral("/company/users"), [this](const Request& r) {
         const QString t = tagOf(r);
@@ -241,8 +242,8 @@ void tst_lateReplies::waitForQuiet()
 
 void tst_lateReplies::onlyTheNewSessionsRows_data()
 {
-    QTest::addColumn<bool>("reload"); // else sign-out and a new sign-in
-    QTest::addColumn<int>("times");   // answers held back on each route
+    QTest::addColumn<bool>("reload");      // else sign-out and a new sign-in
+    QTest::addColumn<int>("times");        // answers held back on each route
     QTest::addColumn<QStringList>("held"); // routes whose first answer is held back
     QTest::addColumn<QString>("inFlight"); // the session ends once this path has been asked for
 
@@ -259,7 +260,8 @@ void tst_lateReplies::onlyTheNewSessionsRows_data()
         const char* name;
     } ways[] = {{false, 1, "sign-out"}, {true, 1, "reload"}, {false, 2, "sign-out, new answers held too"}};
     for (const auto& way : ways) {
-        QTest::addRow("%s: own user and queues in flight", way.name) << way.reload << way.times << ownUser << QStringLiteral("/user");
+        QTest::addRow("%s: own user and queues in flight", way.name)
+            << way.reload << way.times << ownUser << QStringLiteral("/user");
         QTest::addRow("%s: directory in flight", way.name)
             << way.reload << way.times << directory << QStringLiteral("/company/users");
         QTest::addRow("%s: history, records and profile in flight", way.name)

@@ -317,9 +317,9 @@ void tst_authorisation::grantAnsweredOtherwise()
     }
     ravuservice::Fault fault;
     fault.status = status;
-    m_fixture.service->setFault(QStringLiteral("POST"),
-                                password ? QStringLiteral("/oauth2/user-credentials") : QStringLiteral("/oauth2/refresh-token"),
-                                fault);
+    m_fixture.service->setFault(
+        QStringLiteral("POST"),
+        password ? QStringLiteral("/oauth2/user-credentials") : QStringLiteral("/oauth2/refresh-token"), fault);
     m_fixture.service->clearRequests();
     QSignalSpy signedIn(module, qOverload<>(&authorisation::authorisationFinished));
     QSignalSpy sessionEnded(c, &core::authorisationError);

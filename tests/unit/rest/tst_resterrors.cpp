@@ -201,8 +201,9 @@ void tst_restErrors::replyTiedToItsRequest()
     replyFence fence;
     QList<QPair<quint64, bool>> replies;
     const QMetaObject::Connection watch =
-        connect(network, &accessManager::profileFinished, this,
-                [&](const QByteArray&) { replies.append({network->replySerial(), fence.isStale()}); });
+        connect(network, &accessManager::profileFinished, this, [&](const QByteArray&) {
+            replies.append({network->replySerial(), fence.isStale()});
+        });
     network->profileRequest();
     fence.raise();
     network->profileRequest();
