@@ -267,6 +267,10 @@ void tst_lateReplies::onlyTheNewSessionsRows_data()
         QTest::addRow("%s: history, records and profile in flight", way.name)
             << way.reload << way.times << afterJoin << QStringLiteral("/user/call/history");
     }
+    // The colours have come, the icons not yet: the next session's pair
+    // asks for the own user once.
+    QTest::addRow("sign-out: icons in flight")
+        << false << 1 << QStringList{QStringLiteral("/icons/svg")} << QStringLiteral("/icons/svg");
 }
 
 void tst_lateReplies::onlyTheNewSessionsRows()
@@ -287,6 +291,9 @@ void tst_lateReplies::onlyTheNewSessionsRows()
         slow.times = times;
         m_service->setFault(QStringLiteral("GET"), route, slow);
     }
+    // The icons are asked for at sign-in only.
+    if (inFlight == QLatin1String("/icons/svg") && c->authorised())
+        c->invalidateSession();
     if (!c->authorised()) {
         emit m_root.signIn.loginClicked();
         QTRY_VERIFY_WITH_TIMEOUT(c->authorised(), 5000);
