@@ -9,6 +9,7 @@
 #include "logcategories.h"
 #include "models/calltab.h"
 #include "models/dropdownitem.h"
+#include "replyfence.h"
 #include "websocket.h"
 
 #include <QCoreApplication>
@@ -163,8 +164,9 @@ QNetworkReply* accessManager::createRequest(Operation operation, const QNetworkR
     if (request.transferTimeout() == 0)
         request.setTransferTimeout(m_timings.transferTimeout);
     QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, request, outgoingData);
-    // Kept through resends: the age of the original request.
+    // Kept through resends: the age of the original request and its serial.
     reply->setProperty("sentAt", now());
+    reply->setProperty("requestSerial", ++m_lastSerial);
     return reply;
 }
 
@@ -321,10 +323,17 @@ void accessManager::requestFinished(QNetworkReply* reply)
         if (m_connectionLost)
             emit connectionSuccess();
         qCDebug(lcNetwork) << "Reply type:" << kind << "status:" << code;
+        // A receiver may run the event loop, and with it another reply.
+        const quint64 outer = m_replySerial;
+        m_replySerial = reply->property("requestSerial").toULongLong();
         dispatch(kind, reply->readAll(), reply);
+        m_replySerial = outer;
     } else if (isNumber && (kind == 102 || kind == 103) && reply->error() == QNetworkReply::NoError) {
         // Not an error for the network stack (a 3xx), yet no answer either.
         passwordFailed(reply, QNetworkReply::ProtocolUnknownError);
+    } else if (isNumber && (kind == 0 || kind == 2 || kind == 82) && reply->error() == QNetworkReply::NoError) {
+        // A grant answered with a redirect: no token, and no error either.
+        grantFailed(reply);
     }
     reply->deleteLater();
 }
@@ -489,12 +498,8 @@ void accessManager::requestError(QNetworkReply::NetworkError error)
                 tab->setForcedHold(false);
     }
 
-    if (kind == 0) {
-        if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            emit authorisationUnanswered();
-        emit authorisationFailed(reply->readAll());
-    } else if (kind == 2 || kind == 82) {
-        renewalFailed(reply);
+    if (kind == 0 || kind == 2 || kind == 82) {
+        grantFailed(reply);
     } else if (kind == 91) {
         // The installer download ends through its own finished slot; a
         // download sent again would write nowhere.
@@ -528,33 +533,39 @@ accessManager::pendingRequest accessManager::pendingFrom(QNetworkReply* reply) c
     return entry;
 }
 
+void accessManager::grantFailed(QNetworkReply* reply)
+{
+    if (reply->property("requestType").toInt() == 0) {
+        if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            emit authorisationUnanswered();
+        emit authorisationFailed(reply->readAll());
+    } else {
+        renewalFailed(reply);
+    }
+    setAuthWaiting(false);
+}
+
 void accessManager::renewalFailed(QNetworkReply* reply)
 {
-    const int kind = reply->property("requestType").toInt();
     m_refreshInFlight = false;
     const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusValue.toInt();
-    if (statusValue.isValid() && (status == 400 || status == 401)) {
-        // The service refused the refresh token: the session is over.
-        qDebug() << "Session is no longer valid. The user must be logged out.";
-        m_renewalOutstanding = false;
-        m_renewalReconnect = false;
-        core::instance()->invalidateSession();
-        m_resendQueue.clear();
-        m_waitingForToken.clear();
-    } else if (!statusValue.isValid() || status >= 500 || status == 408 || status == 429) {
-        // Not an answer about the token: tried again first in line, the
-        // requests waiting for it keep waiting.
+    if (!statusValue.isValid() || status < 300 || status >= 500 || status == 408 || status == 429) {
+        // Not an answer about the token (none at all, a reply cut off, a
+        // service in trouble): tried again first in line, the requests
+        // waiting for it keep waiting.
         emitConnectionError();
         m_resendQueue.prepend(pendingFrom(reply));
-    } else {
-        qCWarning(lcNetwork) << "Token renewal answered" << status << "- the waiting requests are dropped";
-        if (kind == 82) {
-            m_renewalOutstanding = false;
-            m_renewalReconnect = false;
-        }
-        m_waitingForToken.clear();
+        return;
     }
+    // Refused (400, 401, and also 403, 404 or a redirect): no token will
+    // come, so the session is over; at sign-in the window shows it.
+    qDebug() << "Session is no longer valid. The user must be logged out.";
+    m_renewalOutstanding = false;
+    m_renewalReconnect = false;
+    core::instance()->invalidateSession();
+    m_resendQueue.clear();
+    m_waitingForToken.clear();
 }
 
 void accessManager::passwordFailed(QNetworkReply* reply, QNetworkReply::NetworkError error)
@@ -811,4 +822,17 @@ void accessManager::configurationUpdateCompleted()
     }
     if (raiseError)
         emitConnectionError();
+}
+
+// Reply fence ------------------------------------------------------------------
+
+void replyFence::raise()
+{
+    m_raisedAt = accessManager::instance()->lastRequestSerial();
+}
+
+bool replyFence::isStale() const
+{
+    const quint64 serial = accessManager::instance()->replySerial();
+    return serial != 0 && serial <= m_raisedAt;
 }

@@ -78,6 +78,13 @@ public:
     void setTimings(const restTimings& timings);
     restTimings timings() const { return m_timings; }
 
+    // Ties each reply to the request that caused it: every request carries a
+    // serial number, kept when it is sent again. While a reply signal is
+    // emitted, replySerial() is the serial of the request it answers, and 0
+    // outside a reply.
+    quint64 lastRequestSerial() const { return m_lastSerial; }
+    quint64 replySerial() const { return m_replySerial; }
+
     // Network configuration, proxy and connection state ---------------------
     Q_INVOKABLE void setNetworkProxy(const QString& host, quint16 port, const QString& login, const QString& password);
     Q_INVOKABLE void setDefaultNetworkProxy();
@@ -306,6 +313,7 @@ private:
     void dispatch(int kind, const QByteArray& body, QNetworkReply* reply);
     pendingRequest pendingFrom(QNetworkReply* reply) const;
     void resend(const pendingRequest& entry);
+    void grantFailed(QNetworkReply* reply);
     void renewalFailed(QNetworkReply* reply);
     void waitForRenewal(QNetworkReply* reply);
     void releaseWaitingRequests(bool tokenChanged);
@@ -342,6 +350,8 @@ private:
     QStringList m_heldTips; // shown once the connection is back
     restTimings m_timings;
     QElapsedTimer m_clock;
+    quint64 m_lastSerial = 0;
+    quint64 m_replySerial = 0;
 
     // The installer download: one at a time.
     QFile m_updateFile;
@@ -350,3 +360,4 @@ private:
     NetworkState* m_networkState = nullptr;
     NetworkConfiguration m_currentConfiguration;
 };
+

@@ -79,6 +79,20 @@ void chat::moduleReady()
 
 void chat::clean()
 {
+    m_replies.raise();
+    reset();
+}
+
+bool chat::staleReply() const
+{
+    if (!m_replies.isStale())
+        return false;
+    qDebug() << "chat reply from before the last clean dropped";
+    return true;
+}
+
+void chat::reset()
+{
     if (m_tabs)
         m_tabs->clear();
     core::instance()->setUnreadChatMessages(0);
@@ -126,7 +140,9 @@ void chat::importRoom(const QJsonObject& room, bool show)
 
 void chat::roomsListFinished(QByteArray buff)
 {
-    clean();
+    if (staleReply())
+        return;
+    reset();
     if (!m_tabs)
         return;
     const QJsonDocument doc = QJsonDocument::fromJson(buff);
@@ -145,6 +161,8 @@ void chat::roomsListFinished(QByteArray buff)
 
 void chat::roomReadFinished(QByteArray buff)
 {
+    if (staleReply())
+        return;
     const QJsonDocument doc = QJsonDocument::fromJson(buff);
     if (doc.isObject())
         importRoom(doc.object(), true);
@@ -152,6 +170,8 @@ void chat::roomReadFinished(QByteArray buff)
 
 void chat::createRoomFinished(QByteArray buff)
 {
+    if (staleReply())
+        return;
     const QString id = text(QJsonDocument::fromJson(buff).object(), "id");
     if (!id.isEmpty())
         accessManager::instance()->roomReadRequest(id);
@@ -170,7 +190,7 @@ void chat::loadNextData(QString id)
 
 void chat::roomMessagesListFinished(QByteArray buff, QString roomId)
 {
-    if (!m_tabs)
+    if (!m_tabs || staleReply())
         return;
     roomTab* tab = m_tabs->findTab(roomId);
     // Without a page outstanding this is a late answer to a request made

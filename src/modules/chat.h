@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "replyfence.h"
 #include "roomstabview.h"
 class roomTab;
 class QSoundEffect;
@@ -35,6 +36,9 @@ private slots:
     void moduleReady();
 
 private:
+    // Empties the tabs; clean() also drops the replies still out.
+    void reset();
+    bool staleReply() const;
     void addNotice(roomTab* tab, const QString& text);
     void alert(const QString& title, const QString& text);
 
@@ -42,4 +46,6 @@ private:
     QPointer<QObject> m_page;
     QPointer<roomsTabView> m_tabs;
     QSoundEffect* m_sound = nullptr;
+    // Replies to requests sent before the last clean() belong to a session that is gone.
+    replyFence m_replies;
 };

@@ -247,8 +247,18 @@ contacts::contacts(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(
 
 // Replies ---------------------------------------------------------------------
 
+bool contacts::staleReply() const
+{
+    if (!m_replies.isStale())
+        return false;
+    qDebug() << "directory reply from before the last clean dropped";
+    return true;
+}
+
 void contacts::browseContactsFinished(const QByteArray& buff)
 {
+    if (staleReply())
+        return;
     const QJsonArray list = QJsonDocument::fromJson(buff).object().value(QStringLiteral("contacts")).toArray();
     for (const QJsonValue& value : list)
         if (hasId(value))
@@ -259,6 +269,8 @@ void contacts::browseContactsFinished(const QByteArray& buff)
 
 void contacts::browseUsersFinished(const QByteArray& buff)
 {
+    if (staleReply())
+        return;
     const QJsonArray list = QJsonDocument::fromJson(buff).array();
     for (const QJsonValue& value : list)
         if (hasId(value))
@@ -269,17 +281,9 @@ void contacts::browseUsersFinished(const QByteArray& buff)
 
 void contacts::userFinished(const QByteArray& buff)
 {
-    const QJsonObject object = QJsonDocument::fromJson(buff).object();
-    const QString id = jsonText(object, QStringLiteral("id"));
-    if (m_userReads.value(id) > 0) {
-        if (--m_userReads[id] == 0)
-            m_userReads.remove(id);
-    } else if (m_staleUserReads.value(id) > 0) {
-        if (--m_staleUserReads[id] == 0)
-            m_staleUserReads.remove(id);
-        qDebug() << "user reply after clean dropped:" << id;
+    if (staleReply())
         return;
-    }
+    const QJsonObject object = QJsonDocument::fromJson(buff).object();
     if (hasId(object))
         importUser(object);
     filterContacts();
@@ -306,6 +310,8 @@ void contacts::joinIfComplete()
 
 void contacts::avatarDownloadFinished(const QByteArray& buff, const QString& userId, const QString& avatarId)
 {
+    if (staleReply())
+        return;
     core* c = core::instance();
     if (!avatarCacheable(avatarId)) {
         qDebug() << "avatar not cached, unsafe id:" << avatarId;
@@ -628,7 +634,7 @@ void contacts::websocketUserUpdateFinished(const QJsonObject& object)
 void contacts::userProfileFinished(const QByteArray& buff, const QString& userId, const QString& profileId,
                                    bool updateSchedules)
 {
-    if (profileId.isEmpty())
+    if (profileId.isEmpty() || staleReply())
         return;
     core* c = core::instance();
     const QJsonObject object = QJsonDocument::fromJson(buff).object();
@@ -836,7 +842,6 @@ void contacts::scheduleChanged(const QJsonObject& entryObject)
     // An event without a user would ask for the bare "/user/" path.
     if (userId.isEmpty())
         return;
-    ++m_userReads[userId];
     accessManager::instance()->userRequest(userId);
 }
 
@@ -1381,9 +1386,7 @@ void contacts::clean()
     // Their rows go now; a late reply must find nothing to enable.
     m_pendingCalls.clear();
     m_pendingCallSerials.clear();
-    for (auto it = m_userReads.cbegin(); it != m_userReads.cend(); ++it)
-        m_staleUserReads[it.key()] += it.value();
-    m_userReads.clear();
+    m_replies.raise();
 
     const QList<contactItem*> rows = c->allContacts();
     c->allContacts().clear();

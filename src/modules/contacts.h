@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "replyfence.h"
+
 class contactItem;
 
 // The company directory: one row per user and per contact in core's master
@@ -110,6 +112,7 @@ signals:
 
 private:
     void joinIfComplete();
+    bool staleReply() const;
     void fieldCreated(const QString& key, const QJsonObject& object, bool user);
     void fieldUpdated(const QString& key, const QJsonObject& object, bool user);
     void fieldDeleted(const QString& key, const QJsonObject& object, bool user);
@@ -132,10 +135,8 @@ private:
     // request leaves its successor alone.
     QMap<QString, quint64> m_pendingCallSerials;
     quint64 m_nextCallSerial = 0;
-    // User re-reads this module asked for, by user id, and those asked for
-    // before the last clean, whose replies belong to a directory that is gone.
-    QHash<QString, int> m_userReads;
-    QHash<QString, int> m_staleUserReads;
+    // Replies to requests sent before the last clean belong to a directory that is gone.
+    replyFence m_replies;
     int m_pendingCallTimeout = 45000;
     QVector<QPair<QString, contactItem*>> m_folderCells;
     // Header rows made by the last grouped list run; only the displayed model holds them.

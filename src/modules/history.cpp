@@ -219,13 +219,10 @@ void history::websocketCdrFinished(const QJsonObject& reply)
 
 void history::browseHistoryFinished(const QByteArray& buff)
 {
-    if (m_stalePages > 0) {
-        --m_stalePages;
+    if (m_replies.isStale()) {
         qDebug() << "history page from before the reset dropped";
         return;
     }
-    if (m_pendingPages > 0)
-        --m_pendingPages;
 
     const QJsonObject object = jsonObjectOf(buff);
     const QJsonArray calls = object.value(QStringLiteral("calls")).toArray();
@@ -248,7 +245,6 @@ void history::loadNextData(int oldContentY)
         return;
     ++m_pageNumber;
     const int limit = core::instance()->historyLimit();
-    ++m_pendingPages;
     accessManager::instance()->browseHistoryRequest(limit, m_pageNumber * limit);
     m_loading = true;
     m_savedContentY = oldContentY;
@@ -341,8 +337,6 @@ void history::clean()
     c->callsHistoryModel()->clear(true);
     qDeleteAll(m_entries);
     m_entries.clear();
-    // Replies to our page requests still out belong to the data just dropped.
-    m_stalePages += m_pendingPages;
-    m_pendingPages = 0;
+    m_replies.raise();
     m_clearPending = false;
 }

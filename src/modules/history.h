@@ -9,6 +9,8 @@
 
 #include <climits>
 
+#include "replyfence.h"
+
 class historyItem;
 class listModel;
 
@@ -62,10 +64,9 @@ private:
     int m_pageNumber = 0;
     bool m_loading = false;
     int m_savedContentY = INT_MIN;
-    // Page requests of ours that are out, and those sent before the last
-    // clean(), whose replies belong to data that is gone.
-    int m_pendingPages = 0;
-    int m_stalePages = 0;
+    // Pages asked for before the last clean() belong to data that is gone,
+    // whoever asked for them (the directory asks for the first).
+    replyFence m_replies;
     // A clearing asked for since the last clean(): only its answer empties
     // the list.
     bool m_clearPending = false;

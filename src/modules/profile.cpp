@@ -121,6 +121,8 @@ void profile::profileDataChanged()
 
 void profile::browseIconsFinished(const QByteArray& buff)
 {
+    if (staleReply())
+        return;
     QHash<QString, iconRecord>& icons = core::instance()->icons();
     const QJsonArray array = jsonArrayOf(buff);
     for (const QJsonValue& value : array) {
@@ -155,6 +157,8 @@ void profile::browseIconsFinished(const QByteArray& buff)
 
 void profile::browseColorsFinished(const QByteArray& buff)
 {
+    if (staleReply())
+        return;
     QHash<QString, colorRecord>& colors = core::instance()->colors();
     const QJsonArray array = jsonArrayOf(buff);
     for (const QJsonValue& value : array) {
@@ -209,6 +213,14 @@ void profile::applyForcedCallerId(const QString& cid)
             row->setRadioChecked(row->id() == checked);
 }
 
+bool profile::staleReply() const
+{
+    if (!m_replies.isStale())
+        return false;
+    qDebug() << "profile reply from before the last clean dropped";
+    return true;
+}
+
 QObject* profile::passwordWindow()
 {
     // The sign-in pages may be made after this module.
@@ -219,6 +231,8 @@ QObject* profile::passwordWindow()
 
 void profile::profileFinished(const QByteArray& buff)
 {
+    if (staleReply())
+        return;
     core* c = core::instance();
     const QJsonObject object = jsonObjectOf(buff);
     const QString id = jsonText(object, "id");
@@ -301,6 +315,8 @@ profileItem* profile::newProfile(const QJsonObject& object)
 
 void profile::browseProfilesFinished(const QByteArray& buff)
 {
+    if (staleReply())
+        return;
     core* c = core::instance();
     c->pendingScheduleRequests() = 0;
     const QJsonArray profiles = jsonObjectOf(buff).value(QLatin1String("profiles")).toArray();
@@ -331,6 +347,8 @@ void profile::browseProfilesFinished(const QByteArray& buff)
 void profile::userProfileFinished(const QByteArray& buff, const QString& userId, const QString& profileId,
                                   bool updateSchedules)
 {
+    if (staleReply())
+        return;
     Q_UNUSED(userId)
     Q_UNUSED(profileId)
     Q_UNUSED(updateSchedules)
@@ -355,6 +373,8 @@ QString profile::avatarPath(const QString& userId, const QString& avatarId) cons
 
 void profile::browseAvatarsFinished(const QByteArray& buff, const QString& userId)
 {
+    if (staleReply())
+        return;
     listModel* avatars = core::instance()->profileAvatarsModel();
     const QJsonArray array = jsonArrayOf(buff);
     for (const QJsonValue& value : array) {
@@ -650,6 +670,10 @@ void profile::clean()
     c->userProfilesModel()->clear(false);
     c->allProfilesModel()->clear(true);
     m_waitingForIcon.clear();
+    m_replies.raise();
+    // A list that came in alone belongs to the session just ended.
+    m_iconsReceived = false;
+    m_colorsReceived = false;
     c->setActiveProfileId(QString());
     c->setActiveProfileScheduleId(QString());
 }

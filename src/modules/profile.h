@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "replyfence.h"
+
 class listModel;
 class profileItem;
 
@@ -67,6 +69,7 @@ private:
     void fieldCreated(const QJsonObject& object);
     QString avatarPath(const QString& userId, const QString& avatarId) const;
     QObject* passwordWindow();
+    bool staleReply() const;
 
     QObject* m_qmlRoot = nullptr;
     QObject* m_profileTab = nullptr;
@@ -75,6 +78,8 @@ private:
     QString m_currentAvatarId;
     bool m_iconsReceived = false;
     bool m_colorsReceived = false;
+    // Replies to requests sent before the last clean belong to a session that is gone.
+    replyFence m_replies;
     // Profiles whose icon was still being downloaded when they arrived.
     QHash<QString, QList<QPointer<profileItem>>> m_waitingForIcon;
 };

@@ -57,6 +57,12 @@ queues::queues(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(qmlR
 
 void queues::clean()
 {
+    m_replies.raise();
+    reset();
+}
+
+void queues::reset()
+{
     m_timer.stop();
     core* c = core::instance();
     c->membersModel()->clear(false);
@@ -85,7 +91,12 @@ bool queues::takeOutstanding(QHash<QString, int>& outstanding, const QString& id
 
 void queues::browseQueuesFinished(QByteArray buff)
 {
-    clean();
+    if (m_replies.isStale()) {
+        qDebug() << "queues reply from before the last clean dropped";
+        return;
+    }
+    // Not clean(): a queues request sent meanwhile (at midnight) still counts.
+    reset();
     const QJsonArray list = jsonArrayOf(buff);
     accessManager* network = accessManager::instance();
     for (const QJsonValue& value : list) {
@@ -213,9 +224,15 @@ void queues::applyMembers(queueItem* queue, const QByteArray& buff)
             members->appendRow(row);
     }
 
+    // The open queue's agents list only shows the rows: it lets go of a
+    // leaving agent first, so that the queue's own list can destroy it.
+    listModel* shown = c->membersModel();
     for (int i = members->size() - 1; i >= 0; --i) {
-        if (!seen.contains(members->getRow(i)->id()))
-            members->removeRow(i, true);
+        listItem* member = members->getRow(i);
+        if (seen.contains(member->id()))
+            continue;
+        shown->removeRow(shown->rows().indexOf(member), false);
+        members->removeRow(i, true);
     }
     queue->setIsLoggedIn(ownMember);
     publishCurrentQueue(queue);
@@ -260,12 +277,16 @@ void queues::applyCallers(queueItem* queue, const QByteArray& buff)
         }
     }
 
+    // The merged list and the open queue's list only show the rows: they let
+    // go of a leaving caller first, so that the queue's own list can destroy it.
     listModel* allCallers = core::instance()->allCallersModel();
+    listModel* shown = core::instance()->callersModel();
     for (int i = callers->size() - 1; i >= 0; --i) {
-        const QString callerId = callers->getRow(i)->id();
-        if (seen.contains(callerId))
+        listItem* caller = callers->getRow(i);
+        if (seen.contains(caller->id()))
             continue;
-        allCallers->removeItem(callerId, false);
+        allCallers->removeItem(caller->id(), false);
+        shown->removeRow(shown->rows().indexOf(caller), false);
         callers->removeRow(i, true);
     }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "replyfence.h"
+
 class queueItem;
 
 // The call-centre monitor: the company's queues with their agents and waiting
@@ -37,6 +39,8 @@ private slots:
     void memberPauseClicked(QString queueId, QString memberId);
 
 private:
+    // Empties the lists; clean() also drops the replies still out.
+    void reset();
     queueItem* findQueue(const QString& id) const;
     void applyMembers(queueItem* queue, const QByteArray& buff);
     void applyCallers(queueItem* queue, const QByteArray& buff);
@@ -51,4 +55,7 @@ private:
     QTimer m_timer;
     QHash<QString, int> m_membersOutstanding;
     QHash<QString, int> m_callersOutstanding;
+    // A queues reply to a request sent before the last clean() belongs to a
+    // session that is gone, whoever asked for it.
+    replyFence m_replies;
 };

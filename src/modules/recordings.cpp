@@ -83,7 +83,6 @@ void recordsModule::moduleReady()
 void recordsModule::sendNextPage()
 {
     const int pageNo = m_pageIsNext ? m_pageNo++ : ++m_pageNo;
-    ++m_pagesOutstanding;
     requestPage(pageNo);
 }
 
@@ -98,17 +97,10 @@ void recordsModule::loadNextData(int oldContentY)
 
 bool recordsModule::takePageReply()
 {
-    if (m_pagesOutstanding > 0) {
-        --m_pagesOutstanding;
+    if (!m_replies.isStale())
         return true;
-    }
-    if (m_stalePages > 0) {
-        --m_stalePages;
-        qDebug() << m_pageName << "page reply after clean dropped";
-        return false;
-    }
-    // The directory loader's first page.
-    return true;
+    qDebug() << m_pageName << "reply after clean dropped";
+    return false;
 }
 
 void recordsModule::pageReplied(const QJsonObject& reply, const QString& arrayKey)
@@ -239,8 +231,7 @@ void recordsModule::clean()
     qDeleteAll(m_entries);
     m_entries.clear();
     m_pageNo = 0;
-    m_stalePages += m_pagesOutstanding;
-    m_pagesOutstanding = 0;
+    m_replies.raise();
     m_clearPending = false;
     ++m_generation;
     m_autoplayRequests.clear();

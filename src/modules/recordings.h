@@ -9,6 +9,8 @@
 
 #include <climits>
 
+#include "replyfence.h"
+
 class listModel;
 class recordItem;
 
@@ -66,6 +68,7 @@ protected:
     // asked for, voicemails the one to ask for next.
     void sendNextPage();
     // False for a reply to a page asked for before the last clean().
+    // False for a reply to a request sent before the last clean().
     bool takePageReply();
     // Imports the array, sets the total and the list's end, rebuilds.
     void pageReplied(const QJsonObject& reply, const QString& arrayKey);
@@ -101,10 +104,9 @@ private:
     QString m_listName;
     QString m_cachePrefix;
     bool m_pageIsNext;
-    // Page requests of this module still unanswered, and those sent before
-    // the last clean(), whose replies are dropped.
-    int m_pagesOutstanding = 0;
-    int m_stalePages = 0;
+    // Replies to requests sent before the last clean() are dropped, whoever
+    // asked for them (the directory asks for the first page).
+    replyFence m_replies;
     // Playback downloads by id, with the clean() generation they were asked in.
     int m_generation = 0;
     QHash<QString, int> m_autoplayRequests;

@@ -17,7 +17,6 @@
 namespace {
 
 const auto queuedUnique = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
-const char* const generationKey = "generation";
 
 // Ids arrive as text or as numbers; a number keeps all its digits (a
 // six-digit exponent form would name another calendar). Other types read
@@ -97,7 +96,7 @@ schedules::schedules(QObject* qmlRoot, QObject* parent) : QObject(parent), m_roo
 
 void schedules::clean()
 {
-    ++m_generation;
+    m_replies.raise();
 }
 
 void schedules::connectPage(QObject* page)
@@ -129,6 +128,10 @@ void schedules::browseSchedulesFinished(const QByteArray& buff, const QString& u
 {
     Q_UNUSED(startDate)
     Q_UNUSED(endDate)
+    if (m_replies.isStale()) {
+        qDebug() << "schedules: entries from before the last clean dropped";
+        return;
+    }
     emit clearSchedulesRequest(userId);
 
     core* c = core::instance();
@@ -239,18 +242,17 @@ void schedules::addScheduleClicked(const QVariant& vmap)
         network->addScheduleRequest(apiCalendar, profileId, request);
     } else {
         request.insert(QStringLiteral("profileId"), profileId);
-        request.insert(QLatin1String(generationKey), m_generation);
         network->createCalendarRequest(profileId, profile->profileName(), request);
     }
 }
 
 void schedules::createCalendarFinished(const QByteArray& buff, const QVariant& scheduleData)
 {
-    const QVariantMap data = scheduleData.toMap();
-    if (data.value(QLatin1String(generationKey), -1).toInt() != m_generation) {
+    if (m_replies.isStale()) {
         qDebug() << "schedules: calendar reply from before the last clean dropped";
         return;
     }
+    const QVariantMap data = scheduleData.toMap();
     const QString calendarId = idText(jsonObjectOf(buff).value(QStringLiteral("id")));
     if (calendarId.isEmpty()) {
         qWarning() << "schedules: the calendar reply names no calendar";

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "replyfence.h"
+
 // The native side of the calendar pages: turns schedule replies and live
 // schedule events into schedule maps for the pages, and the schedule
 // editor's form into requests. It keeps no schedule data itself.
@@ -50,7 +52,7 @@ private:
     QPointer<QObject> m_scheduler;
     QPointer<QObject> m_userSchedules;
     QPointer<QObject> m_scheduleCreator;
-    // Raised by clean(); a calendar creation carries the value it was sent
-    // with, so that its reply after a clean creates nothing.
-    int m_generation = 0;
+    // Replies to requests sent before the last clean() (a calendar
+    // creation, a page of entries) change nothing.
+    replyFence m_replies;
 };

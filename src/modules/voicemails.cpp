@@ -58,6 +58,8 @@ void voicemails::removeVoicemailFinished(const QString& mailboxId, const QString
 
 void voicemails::browseMailboxFinished(const QByteArray& buff)
 {
+    if (!takePageReply())
+        return;
     m_mailboxId = jsonText(QJsonDocument::fromJson(buff).object(), QStringLiteral("uniqueid"));
     sendNextPage();
 }

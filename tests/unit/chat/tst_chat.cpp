@@ -85,6 +85,7 @@ private slots:
     void roomsFromService();
     void roomWithUserFromService();
     void cleanEmpties();
+    void repliesAfterCleanDropped();
 
 private:
     void page(const QString& roomId, const QJsonArray& messages, const QString& count)
@@ -483,6 +484,39 @@ void tst_chat::cleanEmpties()
     QCOMPARE(m_tabs->allTabsCount(), 0);
     QCOMPARE(core::instance()->unreadChatMessages(), 0);
     QCOMPARE(m_tabs->currentTabId(), QStringLiteral("a"));
+}
+
+// The rooms list and a room read asked for before clean() (sign-out,
+// reload) come back after the new session's list: neither is taken, so the
+// rooms are read once each and no room is brought to the front.
+void tst_chat::repliesAfterCleanDropped()
+{
+    accessManager* network = accessManager::instance();
+    ravuservice::Fault slow;
+    slow.delayMs = 600;
+    slow.times = 1;
+    m_fixture.service->setFault(QStringLiteral("GET"), QStringLiteral("/user/chat/rooms"), slow);
+    m_fixture.service->setFault(QStringLiteral("GET"), QStringLiteral("/chat/room/{roomId}"), slow);
+    network->roomsListRequest();
+    network->roomReadRequest(QStringLiteral("room1"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service->requests().size(), 2, 5000);
+    m_module->clean();
+
+    QSignalSpy rooms(network, &accessManager::roomsListFinished);
+    QSignalSpy read(network, &accessManager::roomReadFinished);
+    QSignalSpy activated(m_tabs, &roomsTabView::activationFinished);
+    network->roomsListRequest();
+    QTRY_COMPARE_WITH_TIMEOUT(rooms.count() + read.count(), 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(network->findChildren<QNetworkReply*>().isEmpty(), 5000);
+    const int n = m_tabs->allTabsCount();
+    QVERIFY(n > 0);
+    int pages = 0;
+    for (const auto& request : m_fixture.service->requests())
+        pages += request.path.endsWith(QLatin1String("/messages")) ? 1 : 0;
+    QCOMPARE(pages, n);
+    QCOMPARE(activated.count(), 0);
+    for (int i = 0; i < n; ++i)
+        QVERIFY(m_tabs->tabAt(i)->initialised());
 }
 
 QTEST_MAIN(tst_chat)

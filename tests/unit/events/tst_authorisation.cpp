@@ -36,6 +36,8 @@ private slots:
     void automaticSignIn();
     void passwordSignInFails_data();
     void passwordSignInFails();
+    void grantAnsweredOtherwise_data();
+    void grantAnsweredOtherwise();
     void windowMadeAfterController();
     void knownLoginSendsRefreshGrant();
     void timerRenewsToken();
@@ -285,6 +287,55 @@ void tst_authorisation::passwordSignInFails()
     QCOMPARE(m_root.signInWindow.knownLogin, !serviceUp);
     QCOMPARE(tips.count(), serviceUp ? 0 : 1);
     QCOMPARE(accessManager::instance()->pendingCount(), 0);
+}
+
+void tst_authorisation::grantAnsweredOtherwise_data()
+{
+    QTest::addColumn<bool>("password"); // else the sign-in refresh grant of a known login
+    QTest::addColumn<int>("status");
+    for (const int status : {302, 403, 404}) {
+        QTest::addRow("password grant, %d", status) << true << status;
+        QTest::addRow("refresh grant, %d", status) << false << status;
+    }
+}
+
+// Neither a token nor one of the refusals the grants name: the sign-in
+// window hears of it all the same, and nothing waits or is sent again.
+void tst_authorisation::grantAnsweredOtherwise()
+{
+    QFETCH(bool, password);
+    QFETCH(int, status);
+    core* c = core::instance();
+    const QByteArray refresh = password ? QByteArray() : signInForRefreshToken();
+    authorisation* module = make();
+    if (password) {
+        c->setLogin(m_fixture.service->demoLogin());
+        c->setPassword(m_fixture.service->demoPassword());
+    } else {
+        accessManager::instance()->setRefreshToken(refresh);
+        m_root.signInWindow.knownLogin = true;
+    }
+    ravuservice::Fault fault;
+    fault.status = status;
+    m_fixture.service->setFault(
+        QStringLiteral("POST"),
+        password ? QStringLiteral("/oauth2/user-credentials") : QStringLiteral("/oauth2/refresh-token"), fault);
+    m_fixture.service->clearRequests();
+    QSignalSpy signedIn(module, qOverload<>(&authorisation::authorisationFinished));
+    QSignalSpy sessionEnded(c, &core::authorisationError);
+    emit m_root.signInWindow.loginClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!accessManager::instance()->authWaiting(), 5000);
+    if (password) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_root.signInWindow.authFailed, 5000);
+    } else {
+        // The session ends: the window shows itself for login and password.
+        QTRY_COMPARE_WITH_TIMEOUT(sessionEnded.count(), 1, 5000);
+    }
+    QTest::qWait(300);
+    QCOMPARE(signedIn.count(), 0);
+    QVERIFY(!c->authorised());
+    QCOMPARE(accessManager::instance()->pendingCount(), 0);
+    QCOMPARE(m_fixture.service->requests().size(), 1);
 }
 
 // The QML window is made asynchronously, after the controller: Log in must

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 // Stands in for the QML pages: the signals the module connects to.
 class queuePageStub : public QObject {
     Q_OBJECT
@@ -87,6 +89,8 @@ private slots:
     void waitColors();
     void waitColorTableReplacedOnlyWhenSent();
     void mergesCallersAndFollowsLeaving();
+    void leavingRowsDestroyed_data();
+    void leavingRowsDestroyed();
     void ownMembership();
     void timerAdvancesWaits();
     void userStatusAndClicks();
@@ -282,6 +286,55 @@ void tst_queues::mergesCallersAndFollowsLeaving()
     QVERIFY(guard);
     QCOMPARE(guard->position(), 4);
     QCOMPARE(guard->waitTime(), 9);
+}
+
+void tst_queues::leavingRowsDestroyed_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::newRow("the open queue") << true;
+    QTest::newRow("a queue not open") << false;
+}
+
+// Callers and agents come and go; each one that left is destroyed, whether
+// or not the detail page showed it.
+void tst_queues::leavingRowsDestroyed()
+{
+    QFETCH(bool, open);
+    core* c = core::instance();
+    c->setCurrentQueueId(open ? QStringLiteral("qa") : QStringLiteral("other"));
+    const QJsonObject queue{{QStringLiteral("id"), QStringLiteral("qa")}, {QStringLiteral("name"), QStringLiteral("A")}};
+    QList<QPointer<listItem>> seen;
+    const int rounds = 10;
+    for (int i = 0; i < rounds; ++i) {
+        const QString n = QString::number(i);
+        // One stays throughout, one comes for this round only.
+        event(queueEvent(queue, {member(QStringLiteral("m0"), QStringLiteral("5"), 1), member("m-" + n, "6" + n, 2)},
+                         {caller(QStringLiteral("c0"), 1, 5), caller("c-" + n, 2, 5)}));
+        queueItem* row = queueRow(QStringLiteral("qa"));
+        QVERIFY(row);
+        for (listModel* model : {row->members(), row->callers()})
+            for (listItem* item : model->rows())
+                if (!seen.contains(item))
+                    seen.append(item);
+    }
+    const auto live = [&seen] {
+        return std::count_if(seen.begin(), seen.end(), [](const QPointer<listItem>& item) { return !item.isNull(); });
+    };
+    QCOMPARE(seen.size(), 2 * (rounds + 1));
+    QCOMPARE(int(live()), 4);
+    QCOMPARE(ids(c->allCallersModel()), (QStringList{"c0", "c-" + QString::number(rounds - 1)}));
+    QCOMPARE(c->callersModel()->count(), open ? 2 : 0);
+    QCOMPARE(c->membersModel()->count(), open ? 2 : 0);
+
+    // The last ones leave too; the rows that stay are still the same objects.
+    event(queueEvent(queue, {member(QStringLiteral("m0"), QStringLiteral("5"), 1)}, {caller(QStringLiteral("c0"), 1, 5)}));
+    QCOMPARE(int(live()), 2);
+    QCOMPARE(ids(c->callersModel()), open ? QStringList{"c0"} : QStringList());
+    QCOMPARE(ids(c->membersModel()), open ? QStringList{"m0"} : QStringList());
+
+    // The queue goes with clean(), and its rows with it.
+    m_module->clean();
+    QCOMPARE(int(live()), 0);
 }
 
 void tst_queues::ownMembership()

@@ -3,9 +3,12 @@
 #include "restfixture.h"
 
 #include "core.h"
+#include "replyfence.h"
 
 #include <QTcpServer>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +38,7 @@ private slots:
     void renewalAnswer_data();
     void renewalAnswer();
     void renewalsCoalesce();
+    void replyTiedToItsRequest();
     void refusedSignIn_data();
     void refusedSignIn();
     void refusalTip_data();
@@ -124,6 +128,9 @@ void tst_restErrors::renewalAnswer_data()
     QTest::addColumn<bool>("endsSession");
     QTest::newRow("400 refused") << 400 << true;
     QTest::newRow("401 refused") << 401 << true;
+    QTest::newRow("403 forbidden") << 403 << true;
+    QTest::newRow("404 not found") << 404 << true;
+    QTest::newRow("302 redirect") << 302 << true;
     QTest::newRow("503 unavailable") << 503 << false;
     QTest::newRow("500 server error") << 500 << false;
     QTest::newRow("408 timeout") << 408 << false;
@@ -183,6 +190,33 @@ void tst_restErrors::renewalsCoalesce()
     QCOMPARE(renewed.count(), 1);
     QCOMPARE(renewed.first().at(1).toBool(), true);
     QCOMPARE(count("POST", "/oauth2/refresh-token"), 1);
+}
+
+// A fence raised between two requests tells their replies apart, also when
+// both were refused, waited for a new token and were sent again.
+void tst_restErrors::replyTiedToItsRequest()
+{
+    accessManager* network = accessManager::instance();
+    m_fixture.service->expireAccessTokens();
+    replyFence fence;
+    QList<QPair<quint64, bool>> replies;
+    const QMetaObject::Connection watch =
+        connect(network, &accessManager::profileFinished, this, [&](const QByteArray&) {
+            replies.append({network->replySerial(), fence.isStale()});
+        });
+    network->profileRequest();
+    fence.raise();
+    network->profileRequest();
+    QTRY_COMPARE(replies.size(), 2);
+    disconnect(watch);
+    QCOMPARE(count("GET", "/user"), 4);
+    std::sort(replies.begin(), replies.end());
+    QVERIFY(replies.at(0).second);
+    QVERIFY(!replies.at(1).second);
+    QVERIFY(replies.at(0).first < replies.at(1).first);
+    // Outside a reply nothing is stale.
+    QCOMPARE(network->replySerial(), quint64(0));
+    QVERIFY(!fence.isStale());
 }
 
 void tst_restErrors::refusedSignIn_data()

@@ -142,6 +142,7 @@ private slots:
     void editorNewCalendar();
     void editorUnknownProfileIndex();
     void calendarReplyAfterCleanDropped();
+    void entriesAfterCleanDropped();
 
     void laterPagesConnected();
 
@@ -564,6 +565,27 @@ void tst_schedules::calendarReplyAfterCleanDropped()
     // After the clean the module works as before.
     m_module->addScheduleClicked(form(0));
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service->requests().size(), 3, 5000);
+}
+
+// The entries asked for before a clean() (sign-out, reload) reach no page;
+// those asked for after it do.
+void tst_schedules::entriesAfterCleanDropped()
+{
+    accessManager* network = accessManager::instance();
+    QSignalSpy replied(network, &accessManager::browseSchedulesFinished);
+    const QDateTime from = QDateTime::currentDateTime();
+    network->browseSchedulesRequest(QStringLiteral("1"), from, from.addDays(7));
+    m_module->clean();
+    QVERIFY(replied.wait(5000));
+    deliver();
+    QCOMPARE(m_scheduler->functions(), QStringList());
+
+    network->browseSchedulesRequest(QStringLiteral("1"), from, from.addDays(7));
+    QVERIFY(replied.wait(5000));
+    deliver();
+    QCOMPARE(m_scheduler->functions().value(0), QStringLiteral("clear"));
+    // The profiles the entries name are asked for; their answers stay in this test.
+    QTRY_VERIFY_WITH_TIMEOUT(network->findChildren<QNetworkReply*>().isEmpty(), 5000);
 }
 
 void tst_schedules::laterPagesConnected()
