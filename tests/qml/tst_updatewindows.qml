@@ -101,7 +101,9 @@ TestCase {
         compare(notes.textFormat, Text.RichText);
         verify(notes.text.indexOf("<b>1.4.0</b>") >= 0, notes.text);
         // the portal's link stays a link
-        verify(notes.text.indexOf("<a href=\"https://talvora.example/beta\">feedback page</a>") >= 0, notes.text);
+        verify(notes.text.indexOf("<a href=\"https://talvora.example/releases/1.4.0\">release page</a>") >= 0, notes.text);
+        // and the branch's notes stop at its newest release
+        verify(notes.text.indexOf("<b>1.5.0</b>") < 0, notes.text);
 
         compare(updateWindow.height, Math.round(518 * main.appScale));
         compare(updateWindow.minimumWidth, item(updateWindow, "skipButton").width
