@@ -385,7 +385,7 @@ contactItem* contacts::importContact(const QJsonObject& object)
     }
 
     if (isNew)
-        c->allContacts().append(row);
+        c->appendContact(row);
     return row;
 }
 
@@ -506,7 +506,7 @@ void contacts::importUser(const QJsonObject& object)
     }
 
     if (isNew)
-        c->allContacts().append(row);
+        c->appendContact(row);
 }
 
 QString contacts::iconUrlFor(const QString& iconId) const
