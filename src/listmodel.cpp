@@ -35,17 +35,20 @@ bool isHeld(const listItem* item)
 }
 } // namespace
 
-listModel::listModel(listItem* prototype, QObject* parent) : QAbstractListModel(parent), m_prototype(prototype)
+listModel::listModel(listItem* prototype, QObject* parent) : QAbstractListModel(parent)
 {
-    if (m_prototype)
-        m_roles = m_prototype->roleNames();
+    // Only the role names are kept: the prototype goes at once, as a model
+    // per directory row would otherwise keep a row object for nothing.
+    if (prototype) {
+        m_roles = prototype->roleNames();
+        delete prototype;
+    }
 }
 
 listModel::~listModel()
 {
     for (const listItem* item : qAsConst(m_rows))
         unhold(item);
-    delete m_prototype;
 }
 
 int listModel::rowCount(const QModelIndex& parent) const

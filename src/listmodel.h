@@ -69,7 +69,6 @@ private:
     // and the removal notification has ended.
     void releaseItem(listItem* item);
 
-    listItem* m_prototype;
     QHash<int, QByteArray> m_roles;
     QList<listItem*> m_rows;
 };

@@ -30,12 +30,16 @@ void addOrUpdateField(listModel* model, const QString& id, const QString& field,
 
 void updateFieldValue(listModel* model, const QString& id, const QString& value)
 {
+    if (!model)
+        return;
     if (auto* row = static_cast<fieldItem*>(model->find(id)))
         row->setField(value);
 }
 
 bool anyFieldContains(const listModel* model, const QString& word)
 {
+    if (!model)
+        return false;
     for (listItem* item : model->rows())
         if (item && static_cast<fieldItem*>(item)->field().contains(word, Qt::CaseInsensitive))
             return true;
@@ -45,15 +49,31 @@ bool anyFieldContains(const listModel* model, const QString& word)
 
 contactItem::contactItem(QObject* parent) : contactItem(QString(), parent) {}
 
-contactItem::contactItem(const QString& identifier, QObject* parent) : listItem(parent), m_identifier(identifier)
+contactItem::contactItem(const QString& identifier, QObject* parent) : listItem(parent), m_identifier(identifier) {}
+
+listModel* contactItem::made(listModel*& model, Nested kind) const
 {
-    m_folders = new listModel(new contactFolderItem, this);
-    m_phoneNumbers = new listModel(new fieldItem, this);
-    m_emails = new listModel(new fieldItem, this);
-    m_tags = new listModel(new fieldItem, this);
-    m_customFields = new listModel(new fieldItem, this);
-    m_socials = new listModel(new fieldItem, this);
-    m_events = new listModel(new scheduleItem, this);
+    if (model)
+        return model;
+    auto* self = const_cast<contactItem*>(this);
+    switch (kind) {
+    case Folders: model = new listModel(new contactFolderItem, self); break;
+    case Fields: model = new listModel(new fieldItem, self); break;
+    case Events: model = new listModel(new scheduleItem, self); break;
+    }
+    return model;
+}
+
+const QList<listItem*>& contactItem::eventRows() const
+{
+    static const QList<listItem*> none;
+    return m_events ? m_events->rows() : none;
+}
+
+void contactItem::clearEvents()
+{
+    if (m_events)
+        m_events->clear(true);
 }
 
 QVariant contactItem::data(int role) const
@@ -67,8 +87,8 @@ QVariant contactItem::data(int role) const
     case ContactAvatarIdRole: return m_contactAvatarId;
     case UserStatusRole: return m_userStatus;
     case TextNoteRole: return m_textNote;
-    case PhoneNumbersRole: return modelValue(m_phoneNumbers);
-    case EmailsRole: return modelValue(m_emails);
+    case PhoneNumbersRole: return modelValue(phoneNumbersModel());
+    case EmailsRole: return modelValue(emailsModel());
     case FolderNameRole: return m_folderName;
     case FolderIdRole: return m_folderId;
     case FolderExpandedRole: return m_folderExpanded;
@@ -76,7 +96,7 @@ QVariant contactItem::data(int role) const
     case FavouriteLevelRole: return m_favouriteLevel;
     case IsGroupRole: return m_isGroup;
     case ExtensionNumberRole: return m_extensionNumber;
-    case CustomFieldsRole: return modelValue(m_customFields);
+    case CustomFieldsRole: return modelValue(customFieldsModel());
     case OwnerIdRole: return m_ownerId;
     case CreatorIdRole: return m_creatorId;
     case WaitForIdleRole: return m_waitForIdle;
@@ -84,7 +104,7 @@ QVariant contactItem::data(int role) const
     case ActiveProfileTypeRole: return m_activeProfileType;
     case ActiveProfileNameRole: return m_activeProfileName;
     case OriginRoleRole: return m_originRole;
-    case FoldersRole: return modelValue(m_folders);
+    case FoldersRole: return modelValue(foldersModel());
     case ActiveEventIdRole: return m_activeEventId;
     case ActiveEventIconRole: return m_activeEventIcon;
     case ActiveEventColorRole: return m_activeEventColor;
@@ -101,7 +121,8 @@ QVariant contactItem::data(int role) const
 
 QHash<int, QByteArray> contactItem::roleNames() const
 {
-    return {
+    // Built once; every model of these rows shares it.
+    static const QHash<int, QByteArray> names{
         {IdentifierRole, "identifier"},
         {ContactIdRole, "contactId"},
         {ContactNameRole, "contactName"},
@@ -139,6 +160,7 @@ QHash<int, QByteArray> contactItem::roleNames() const
         {NextEventNameRole, "nextEventName"},
         {NextEventStartTimeRole, "nextEventStartTime"},
     };
+    return names;
 }
 
 void contactItem::setField(QString& field, const QString& value)
@@ -330,47 +352,48 @@ void contactItem::setFolder(const QString& folderId, const QString& folderName)
 
 void contactItem::addFolder(const QString& folderId)
 {
-    m_folders->appendRow(new contactFolderItem(folderId, m_folders));
+    listModel* folders = foldersModel();
+    folders->appendRow(new contactFolderItem(folderId, folders));
 }
 
 bool contactItem::removeFolder(const QString& folderId)
 {
-    return m_folders->removeItem(folderId, true);
+    return m_folders && m_folders->removeItem(folderId, true);
 }
 
 bool contactItem::hasFolder(const QString& folderId) const
 {
-    return m_folders->find(folderId) != nullptr;
+    return m_folders && m_folders->find(folderId) != nullptr;
 }
 
 void contactItem::addPhoneNumber(const QString& id, const QString& field, const QString& type, const QString& label,
                                  const QString& createId)
 {
-    addOrUpdateField(m_phoneNumbers, id, field, type, label, createId);
+    addOrUpdateField(phoneNumbersModel(), id, field, type, label, createId);
 }
 
 void contactItem::addEmail(const QString& id, const QString& field, const QString& type, const QString& label,
                            const QString& createId)
 {
-    addOrUpdateField(m_emails, id, field, type, label, createId);
+    addOrUpdateField(emailsModel(), id, field, type, label, createId);
 }
 
 void contactItem::addTag(const QString& id, const QString& field, const QString& type, const QString& label,
                          const QString& createId)
 {
-    addOrUpdateField(m_tags, id, field, type, label, createId);
+    addOrUpdateField(tagsModel(), id, field, type, label, createId);
 }
 
 void contactItem::addCustomField(const QString& id, const QString& field, const QString& type, const QString& label,
                                  const QString& createId)
 {
-    addOrUpdateField(m_customFields, id, field, type, label, createId);
+    addOrUpdateField(customFieldsModel(), id, field, type, label, createId);
 }
 
 void contactItem::addSocial(const QString& id, const QString& field, const QString& type, const QString& label,
                             const QString& createId)
 {
-    addOrUpdateField(m_socials, id, field, type, label, createId);
+    addOrUpdateField(socialsModel(), id, field, type, label, createId);
 }
 
 void contactItem::updatePhoneNumber(const QString& id, const QString& value)
@@ -400,36 +423,34 @@ void contactItem::updateSocial(const QString& id, const QString& value)
 
 bool contactItem::removePhoneNumber(const QString& id)
 {
-    return m_phoneNumbers->removeItem(id, true);
+    return m_phoneNumbers && m_phoneNumbers->removeItem(id, true);
 }
 
 bool contactItem::removeEmail(const QString& id)
 {
-    return m_emails->removeItem(id, true);
+    return m_emails && m_emails->removeItem(id, true);
 }
 
 bool contactItem::removeTag(const QString& id)
 {
-    return m_tags->removeItem(id, true);
+    return m_tags && m_tags->removeItem(id, true);
 }
 
 bool contactItem::removeCustomField(const QString& id)
 {
-    return m_customFields->removeItem(id, true);
+    return m_customFields && m_customFields->removeItem(id, true);
 }
 
 bool contactItem::removeSocial(const QString& id)
 {
-    return m_socials->removeItem(id, true);
+    return m_socials && m_socials->removeItem(id, true);
 }
 
 void contactItem::clearFields()
 {
-    m_phoneNumbers->clear(true);
-    m_emails->clear(true);
-    m_tags->clear(true);
-    m_socials->clear(true);
-    m_customFields->clear(true);
+    for (listModel* model : {m_phoneNumbers, m_emails, m_tags, m_socials, m_customFields})
+        if (model)
+            model->clear(true);
 }
 
 bool contactItem::matches(const QString& word) const

@@ -427,8 +427,7 @@ void contacts::importUser(const QJsonObject& object)
 
     // Schedule events: only entries whose colour and icon are known and that
     // name a profile.
-    listModel* events = row->eventsModel();
-    events->clear(true);
+    row->clearEvents();
     const QJsonArray schedule = object.value(QStringLiteral("schedule_pbx_profile")).toArray();
     for (const QJsonValue& value : schedule) {
         const QJsonObject entry = value.toObject();
@@ -437,6 +436,7 @@ void contacts::importUser(const QJsonObject& object)
         const QString entryProfile = jsonText(entry, QStringLiteral("pbx_profile_id"));
         if (!c->colors().contains(colorId) || !c->icons().contains(iconId) || entryProfile.isEmpty())
             continue;
+        listModel* events = row->eventsModel();
         auto* item = new scheduleItem(events);
         item->setId(jsonText(entry, QStringLiteral("id")));
         item->setCalendarId(jsonText(entry, QStringLiteral("pbx_calendar_id")));
@@ -645,7 +645,7 @@ void contacts::userProfileFinished(const QByteArray& buff, const QString& userId
         row->setActiveProfileName(name);
     }
     if (contactItem* row = c->contactById(userId + QStringLiteral("_user"))) {
-        for (listItem* item : row->eventsModel()->rows()) {
+        for (listItem* item : row->eventRows()) {
             auto* event = static_cast<scheduleItem*>(item);
             if (event->profileId() != profileId)
                 continue;
@@ -861,7 +861,9 @@ void contacts::websocketScheduleRemoveFinished(const QJsonObject& entryObject)
 
 void contacts::updateContactEvents(contactItem* row)
 {
-    updateContactEvents(row, QDateTime::currentDateTime());
+    // The clock (and the time zone file behind it) is read only when there
+    // is an event to place.
+    updateContactEvents(row, row && row->hasEvents() ? QDateTime::currentDateTime() : QDateTime());
 }
 
 void contacts::updateContactEvents(contactItem* row, const QDateTime& now)
@@ -873,7 +875,7 @@ void contacts::updateContactEvents(contactItem* row, const QDateTime& now)
     occurrence active;
     occurrence next;
 
-    for (listItem* item : row->eventsModel()->rows()) {
+    for (listItem* item : row->eventRows()) {
         const auto* entry = static_cast<const scheduleItem*>(item);
         // Occurrences that ended long before now are skipped, not walked.
         std::unique_ptr<scheduleItem> owned(entry->occurrenceNear(now));
