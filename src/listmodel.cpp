@@ -1,6 +1,7 @@
 #include "listmodel.h"
 
 #include <QGlobalStatic>
+#include <QMetaMethod>
 #include <algorithm>
 
 namespace {
@@ -72,8 +73,14 @@ QHash<int, QByteArray> listModel::roleNames() const
 
 void listModel::connectItem(listItem* item)
 {
+    // By method index: the unique check then needs no slot object made and
+    // thrown away per row, which a filter run over a large directory pays
+    // for every row it lists again.
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&listItem::dataChanged);
+    static const QMetaMethod slot =
+        staticMetaObject.method(staticMetaObject.indexOfSlot("handleItemChange()"));
     if (item)
-        connect(item, &listItem::dataChanged, this, &listModel::handleItemChange, Qt::UniqueConnection);
+        connect(item, signal, this, slot, Qt::UniqueConnection);
 }
 
 void listModel::releaseItem(listItem* item)

@@ -5,6 +5,8 @@
 #include "rowfield.h"
 #include "scheduleitem.h"
 
+#include <QVarLengthArray>
+
 namespace {
 QVariant modelValue(listModel* model)
 {
@@ -36,12 +38,67 @@ void updateFieldValue(listModel* model, const QString& id, const QString& value)
         row->setField(value);
 }
 
-bool anyFieldContains(const listModel* model, const QString& word)
+// A search word prepared once per test of a row. An ASCII word is kept case
+// folded and searched for by folding the text as it is read, which gives
+// what QString::contains(word, Qt::CaseInsensitive) gives (it folds both
+// sides the same way; no UTF-16 unit outside ASCII folds into it, except
+// those QChar::toCaseFolded maps there, which are folded here too) without
+// its per-call set-up, paid for every row at every keystroke.
+class searchWord {
+public:
+    explicit searchWord(const QString& word) : m_word(word)
+    {
+        for (const QChar ch : word) {
+            const ushort u = ch.unicode();
+            if (u >= 128) {
+                m_ascii = false;
+                return;
+            }
+            m_folded.append(u >= 'A' && u <= 'Z' ? ushort(u + 32) : u);
+        }
+    }
+
+    bool foundIn(const QString& text) const
+    {
+        if (!m_ascii)
+            return text.contains(m_word, Qt::CaseInsensitive);
+        const int m = m_folded.size();
+        const int n = text.size();
+        const QChar* t = text.constData();
+        const ushort* w = m_folded.constData();
+        for (int i = 0; i + m <= n; ++i) {
+            if (fold(t[i]) != w[0])
+                continue;
+            int j = 1;
+            while (j < m && fold(t[i + j]) == w[j])
+                ++j;
+            if (j == m)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static ushort fold(QChar ch)
+    {
+        const ushort u = ch.unicode();
+        if (u < 128)
+            return u >= 'A' && u <= 'Z' ? ushort(u + 32) : u;
+        // A surrogate never folds into ASCII; it stays as it is.
+        return ch.isSurrogate() ? u : ch.toCaseFolded().unicode();
+    }
+
+    const QString& m_word;
+    QVarLengthArray<ushort, 32> m_folded;
+    bool m_ascii = true;
+};
+
+bool anyFieldContains(const listModel* model, const searchWord& word)
 {
     if (!model)
         return false;
     for (listItem* item : model->rows())
-        if (item && static_cast<fieldItem*>(item)->field().contains(word, Qt::CaseInsensitive))
+        if (item && word.foundIn(static_cast<fieldItem*>(item)->field()))
             return true;
     return false;
 }
@@ -457,11 +514,12 @@ bool contactItem::matches(const QString& word) const
 {
     if (word.isEmpty())
         return true;
+    const searchWord search(word);
     for (const QString* value : {&m_contactName, &m_contactSurname, &m_extensionNumber, &m_textNote})
-        if (value->contains(word, Qt::CaseInsensitive))
+        if (search.foundIn(*value))
             return true;
     for (const listModel* model : {m_tags, m_phoneNumbers, m_emails, m_customFields})
-        if (anyFieldContains(model, word))
+        if (anyFieldContains(model, search))
             return true;
     return false;
 }

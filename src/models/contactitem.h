@@ -61,8 +61,8 @@ public:
     QString contactId() const { return m_contactId; }
     QString ownerId() const { return m_ownerId; }
     QString creatorId() const { return m_creatorId; }
-    QString contactName() const { return m_contactName; }
-    QString contactSurname() const { return m_contactSurname; }
+    const QString& contactName() const { return m_contactName; }
+    const QString& contactSurname() const { return m_contactSurname; }
     QString textNote() const { return m_textNote; }
     QString extensionNumber() const { return m_extensionNumber; }
     QString contactAvatar() const { return m_contactAvatar; }

@@ -99,19 +99,45 @@ bool avatarCacheable(const QString& avatarId)
     return isSafeFileId(core::instance()->ownUserId()) && isSafeFileId(avatarId);
 }
 
+// QString::compare(a, b, Qt::CaseInsensitive) up to the sign: both fold each
+// UTF-16 unit and compare the units, then the lengths. Done here for the
+// units outside the surrogate range without the library's per-call set-up,
+// as a sort of a large directory compares names some 100,000 times.
+int compareFolded(const QString& a, const QString& b)
+{
+    const auto fold = [](QChar ch) -> int {
+        const ushort u = ch.unicode();
+        if (u < 128)
+            return u >= 'A' && u <= 'Z' ? u + 32 : u;
+        return ch.isSurrogate() ? -1 : ch.toCaseFolded().unicode();
+    };
+    const int n = std::min(a.size(), b.size());
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    for (int i = 0; i < n; ++i) {
+        const int fa = fold(pa[i]);
+        const int fb = fold(pb[i]);
+        if (fa < 0 || fb < 0)
+            return QString::compare(a, b, Qt::CaseInsensitive); // a pair folds as one code point
+        if (fa != fb)
+            return fa - fb;
+    }
+    return a.size() - b.size();
+}
+
 // A strict weak ordering: case-insensitive first key, then the second key,
 // then the row key, so equal names still sort the same way every time.
 bool lessByKeys(const contactItem* a, const contactItem* b, bool lastNameFirst, bool twoKeys)
 {
     const QString& a1 = lastNameFirst ? a->contactSurname() : a->contactName();
     const QString& b1 = lastNameFirst ? b->contactSurname() : b->contactName();
-    int c = QString::compare(a1, b1, Qt::CaseInsensitive);
+    int c = compareFolded(a1, b1);
     if (c != 0)
         return c < 0;
     if (twoKeys) {
-        const QString a2 = lastNameFirst ? a->contactName() : a->contactSurname();
-        const QString b2 = lastNameFirst ? b->contactName() : b->contactSurname();
-        c = QString::compare(a2, b2, Qt::CaseInsensitive);
+        const QString& a2 = lastNameFirst ? a->contactName() : a->contactSurname();
+        const QString& b2 = lastNameFirst ? b->contactName() : b->contactSurname();
+        c = compareFolded(a2, b2);
         if (c != 0)
             return c < 0;
     }
