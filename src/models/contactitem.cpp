@@ -121,6 +121,20 @@ listModel* contactItem::made(listModel*& model, Nested kind) const
     return model;
 }
 
+listModel* contactItem::foldersModel() const
+{
+    if (!m_folders) {
+        listModel* folders = made(m_folders, Folders);
+        QList<listItem*> rows;
+        for (const QString& id : qAsConst(m_folderIds))
+            rows.append(new contactFolderItem(id, folders));
+        m_folderIds.clear();
+        if (!rows.isEmpty())
+            folders->appendRows(rows);
+    }
+    return m_folders;
+}
+
 const QList<listItem*>& contactItem::eventRows() const
 {
     static const QList<listItem*> none;
@@ -407,20 +421,37 @@ void contactItem::setFolder(const QString& folderId, const QString& folderName)
     emit dataChanged();
 }
 
+void contactItem::clearFolders()
+{
+    if (m_folders)
+        m_folders->clear(true);
+    m_folderIds.clear();
+}
+
 void contactItem::addFolder(const QString& folderId)
 {
-    listModel* folders = foldersModel();
-    folders->appendRow(new contactFolderItem(folderId, folders));
+    if (!m_folders) {
+        m_folderIds.append(folderId);
+        return;
+    }
+    m_folders->appendRow(new contactFolderItem(folderId, m_folders));
 }
 
 bool contactItem::removeFolder(const QString& folderId)
 {
-    return m_folders && m_folders->removeItem(folderId, true);
+    if (!m_folders) {
+        const int at = m_folderIds.indexOf(folderId);
+        if (at < 0)
+            return false;
+        m_folderIds.removeAt(at);
+        return true;
+    }
+    return m_folders->removeItem(folderId, true);
 }
 
 bool contactItem::hasFolder(const QString& folderId) const
 {
-    return m_folders && m_folders->find(folderId) != nullptr;
+    return m_folders ? m_folders->find(folderId) != nullptr : m_folderIds.contains(folderId);
 }
 
 void contactItem::addPhoneNumber(const QString& id, const QString& field, const QString& type, const QString& label,

@@ -3,6 +3,7 @@
 #include "listmodel.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 class listModel;
 
@@ -92,7 +93,8 @@ public:
 
     // The nested models are made when first asked for: most rows of a large
     // directory never need most of them.
-    listModel* foldersModel() const { return made(m_folders, Folders); }
+    // Made on first use from the folder ids the row holds until then.
+    listModel* foldersModel() const;
     listModel* phoneNumbersModel() const { return made(m_phoneNumbers, Fields); }
     listModel* emailsModel() const { return made(m_emails, Fields); }
     listModel* tagsModel() const { return made(m_tags, Fields); }
@@ -143,6 +145,7 @@ public:
     // Turns the row into a folder header; always notifies.
     void setFolder(const QString& folderId, const QString& folderName);
 
+    void clearFolders();
     void addFolder(const QString& folderId);
     bool removeFolder(const QString& folderId);
     bool hasFolder(const QString& folderId) const;
@@ -202,6 +205,7 @@ private:
     QString m_activeProfileName;
     QString m_originRole;
     mutable listModel* m_folders = nullptr;
+    mutable QStringList m_folderIds; // the folders while there is no model
     int m_userStatus = 0;
     int m_groupType = 0;
     int m_activeProfileType = 0;

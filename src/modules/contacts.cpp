@@ -367,7 +367,7 @@ void contacts::avatarDownloadFinished(const QByteArray& buff, const QString& use
 
 void contacts::rebuildFolders(contactItem* row, const QJsonObject& object, const QString& kindFolder)
 {
-    row->foldersModel()->clear(true);
+    row->clearFolders();
     const auto add = [row](const QString& id) {
         if (!row->hasFolder(id))
             row->addFolder(id);

@@ -540,9 +540,27 @@ void tst_rows::contactNestedModelsOnFirstUse()
     QCOMPARE(numbers->parent(), &row);
     QCOMPARE(row.phoneNumbersModel(), numbers);
     QCOMPARE(numbers->roleNames().value(257), QByteArray("field"));
+    // Folders are ids on the row until their model is asked for, then its rows.
     row.addFolder(QStringLiteral("1"));
+    row.addFolder(QStringLiteral("0"));
+    row.addFolder(QStringLiteral("2"));
     QVERIFY(row.hasFolder(QStringLiteral("1")));
+    QVERIFY(row.removeFolder(QStringLiteral("0")));
+    QVERIFY(!row.hasFolder(QStringLiteral("0")));
+    QCOMPARE(nested(), 1);
+    auto* folders = qobject_cast<listModel*>(row.data(contactItem::FoldersRole).value<QObject*>());
+    QVERIFY(folders);
     QCOMPARE(nested(), 2);
+    QCOMPARE(folders->size(), 2);
+    QCOMPARE(folders->getRow(0)->id(), QStringLiteral("1"));
+    QCOMPARE(folders->getRow(1)->id(), QStringLiteral("2"));
+    row.addFolder(QStringLiteral("0"));
+    QCOMPARE(folders->size(), 3);
+    QVERIFY(row.removeFolder(QStringLiteral("1")));
+    QVERIFY(!row.hasFolder(QStringLiteral("1")));
+    row.clearFolders();
+    QCOMPARE(folders->size(), 0);
+    QVERIFY(!row.hasFolder(QStringLiteral("2")));
     auto* entry = new scheduleItem(row.eventsModel());
     row.eventsModel()->appendRow(entry);
     QVERIFY(row.hasEvents());
