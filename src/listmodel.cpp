@@ -79,8 +79,19 @@ void listModel::connectItem(listItem* item)
     static const QMetaMethod signal = QMetaMethod::fromSignal(&listItem::dataChanged);
     static const QMetaMethod slot =
         staticMetaObject.method(staticMetaObject.indexOfSlot("handleItemChange()"));
-    if (item)
+    if (item && m_followsRows)
         connect(item, signal, this, slot, Qt::UniqueConnection);
+}
+
+void listModel::connectNotify(const QMetaMethod& signal)
+{
+    static const QMetaMethod changed = QMetaMethod::fromSignal(&QAbstractItemModel::dataChanged);
+    if (!m_followsRows && signal == changed) {
+        m_followsRows = true;
+        for (listItem* item : qAsConst(m_rows))
+            connectItem(item);
+    }
+    QAbstractListModel::connectNotify(signal);
 }
 
 void listModel::releaseItem(listItem* item)
