@@ -71,6 +71,9 @@ int main(int argc, char** argv)
     module.browseUsersFinished(bench::usersReply(half));
     module.browseContactsFinished(bench::contactsReply(half));
     const int rows = c->allContacts().size();
+    // In the program a view always listens to the displayed model, which then
+    // follows its rows' changes; the C++-only cases pay for that as well.
+    QObject::connect(c->contactsModel(), &QAbstractItemModel::dataChanged, [] {});
     c->setContactsListSortBy(YODTypes::SortByFirstName);
     c->setContactsListExpanded(false);
 
