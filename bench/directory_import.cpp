@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     // The join's follow-up requests are only queued: no event loop runs, so
     // none leaves the process and none of their replies lands in a timing.
     bench::table out(QStringLiteral("Directory import: users and contacts replies of n rows each"));
-    for (const int n : {100, 1000, 5000}) {
+    for (const int n : {100, 1000, 8000}) {
         const QByteArray users = bench::usersReply(n);
         const QByteArray list = bench::contactsReply(n);
 

@@ -19,8 +19,12 @@
 #include <QSslSocket>
 #include <QSysInfo>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -326,8 +330,16 @@ void accessManager::requestFinished(QNetworkReply* reply)
         // A receiver may run the event loop, and with it another reply.
         const quint64 outer = m_replySerial;
         m_replySerial = reply->property("requestSerial").toULongLong();
-        dispatch(kind, reply->readAll(), reply);
+        const QByteArray body = reply->readAll();
+        dispatch(kind, body, reply);
         m_replySerial = outer;
+#ifdef __GLIBC__
+        // A large reply (a company's directory) and its parsed document leave
+        // megabytes of freed heap that the allocator keeps; once the reply
+        // object is gone too, they go back to the system.
+        if (body.size() >= 1024 * 1024)
+            QTimer::singleShot(1000, this, [] { malloc_trim(0); });
+#endif
     } else if (isNumber && (kind == 102 || kind == 103) && reply->error() == QNetworkReply::NoError) {
         // Not an error for the network stack (a 3xx), yet no answer either.
         passwordFailed(reply, QNetworkReply::ProtocolUnknownError);

@@ -134,10 +134,32 @@ void core::setForceCalleridPbxDidId(const QString& id)
 
 contactItem* core::contactById(const QString& id) const
 {
-    for (contactItem* item : m_allContacts)
-        if (item && item->id() == id)
-            return item;
-    return nullptr;
+    if (!m_allContacts.isSharedWith(m_indexedContacts))
+        rebuildContactIndex();
+    return m_contactIndex.value(id);
+}
+
+void core::rebuildContactIndex() const
+{
+    m_indexedContacts = m_allContacts;
+    m_contactIndex.clear();
+    m_contactIndex.reserve(m_indexedContacts.size());
+    for (contactItem* item : qAsConst(m_indexedContacts))
+        if (item && !m_contactIndex.contains(item->id()))
+            m_contactIndex.insert(item->id(), item);
+}
+
+void core::appendContact(contactItem* row)
+{
+    const bool current = m_allContacts.isSharedWith(m_indexedContacts);
+    // Letting go of the shared copy first spares the append a copy of the list.
+    m_indexedContacts = QList<contactItem*>();
+    m_allContacts.append(row);
+    if (!current)
+        return;
+    if (row && !m_contactIndex.contains(row->id()))
+        m_contactIndex.insert(row->id(), row);
+    m_indexedContacts = m_allContacts;
 }
 
 void core::invalidateSession()

@@ -83,6 +83,9 @@ public:
     QHash<QString, iconRecord>& icons() { return m_icons; }
     int& pendingScheduleRequests() { return m_pendingScheduleRequests; }
     QList<contactItem*>& allContacts() { return m_allContacts; }
+    // Appends to the master list keeping the look-up index current; a direct
+    // change of allContacts() is seen by the next look-up, which rebuilds it.
+    void appendContact(contactItem* row);
     int historyLimit() const { return 20; }
     int recordingsLimit() const { return 20; }
     int voicemailsLimit() const { return 20; }
@@ -245,6 +248,12 @@ private:
     QHash<QString, colorRecord> m_colors;
     QHash<QString, iconRecord> m_icons;
     QList<contactItem*> m_allContacts;
+    // contactById's index: the first row of each key, valid while the
+    // master list still shares its data with the copy taken when it was
+    // built (any change of the list through a reference detaches it).
+    void rebuildContactIndex() const;
+    mutable QList<contactItem*> m_indexedContacts;
+    mutable QHash<QString, contactItem*> m_contactIndex;
 
     listModel* m_ownSchedules = nullptr;
     listModel* m_allProfiles = nullptr;

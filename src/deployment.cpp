@@ -261,12 +261,24 @@ deployment deployment::read(const QString& path, const QString& caBase, const QS
         return result;
     }
 
-    QSslConfiguration configuration = result.m_restConfiguration;
-    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + result.m_caCertificates);
-    result.m_restConfiguration = configuration;
+    result.m_restConfiguration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    result.m_verified = std::make_shared<verifiedConfiguration>();
+    result.m_verified->systemCertificates =
+        std::async(std::launch::async, [] { return QSslConfiguration::systemCaCertificates(); }).share();
     result.m_valid = true;
     return result;
+}
+
+QSslConfiguration deployment::restConfiguration() const
+{
+    if (!m_verified)
+        return m_restConfiguration;
+    std::call_once(m_verified->once, [this] {
+        QSslConfiguration configuration = m_restConfiguration;
+        configuration.setCaCertificates(m_verified->systemCertificates.get() + m_caCertificates);
+        m_verified->configuration = configuration;
+    });
+    return m_verified->configuration;
 }
 
 bool deployment::isApiUrl(const QUrl& url) const

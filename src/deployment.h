@@ -1,5 +1,9 @@
 #pragma once
 
+#include <future>
+#include <memory>
+#include <mutex>
+
 #include <QList>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -49,7 +53,10 @@ public:
     bool isApiUrl(const QUrl& url) const;
     // TLS for REST, the portal and downloads: the system's store plus the
     // deployment's CAs, peers always verified.
-    QSslConfiguration restConfiguration() const { return m_restConfiguration; }
+    // The system's store is parsed on a thread of its own from the moment
+    // the file is read, as it takes a good part of the time before the
+    // first window; the first caller waits for it if it is not done yet.
+    QSslConfiguration restConfiguration() const;
 
 private:
     // compiledCaFiles, when given, replaces the files caFiles names.
@@ -69,4 +76,10 @@ private:
     QString m_logUploadPassword;
     QString m_logUploadHostKey;
     QSslConfiguration m_restConfiguration;
+    struct verifiedConfiguration {
+        std::shared_future<QList<QSslCertificate>> systemCertificates;
+        std::once_flag once;
+        QSslConfiguration configuration;
+    };
+    std::shared_ptr<verifiedConfiguration> m_verified; // shared by copies; set when valid
 };

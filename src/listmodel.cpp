@@ -1,6 +1,7 @@
 #include "listmodel.h"
 
 #include <QGlobalStatic>
+#include <QMetaMethod>
 #include <algorithm>
 
 namespace {
@@ -35,17 +36,20 @@ bool isHeld(const listItem* item)
 }
 } // namespace
 
-listModel::listModel(listItem* prototype, QObject* parent) : QAbstractListModel(parent), m_prototype(prototype)
+listModel::listModel(listItem* prototype, QObject* parent) : QAbstractListModel(parent)
 {
-    if (m_prototype)
-        m_roles = m_prototype->roleNames();
+    // Only the role names are kept: the prototype goes at once, as a model
+    // per directory row would otherwise keep a row object for nothing.
+    if (prototype) {
+        m_roles = prototype->roleNames();
+        delete prototype;
+    }
 }
 
 listModel::~listModel()
 {
     for (const listItem* item : qAsConst(m_rows))
         unhold(item);
-    delete m_prototype;
 }
 
 int listModel::rowCount(const QModelIndex& parent) const
@@ -69,8 +73,25 @@ QHash<int, QByteArray> listModel::roleNames() const
 
 void listModel::connectItem(listItem* item)
 {
-    if (item)
-        connect(item, &listItem::dataChanged, this, &listModel::handleItemChange, Qt::UniqueConnection);
+    // By method index: the unique check then needs no slot object made and
+    // thrown away per row, which a filter run over a large directory pays
+    // for every row it lists again.
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&listItem::dataChanged);
+    static const QMetaMethod slot =
+        staticMetaObject.method(staticMetaObject.indexOfSlot("handleItemChange()"));
+    if (item && m_followsRows)
+        connect(item, signal, this, slot, Qt::UniqueConnection);
+}
+
+void listModel::connectNotify(const QMetaMethod& signal)
+{
+    static const QMetaMethod changed = QMetaMethod::fromSignal(&QAbstractItemModel::dataChanged);
+    if (!m_followsRows && signal == changed) {
+        m_followsRows = true;
+        for (listItem* item : qAsConst(m_rows))
+            connectItem(item);
+    }
+    QAbstractListModel::connectNotify(signal);
 }
 
 void listModel::releaseItem(listItem* item)

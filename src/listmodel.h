@@ -60,6 +60,9 @@ signals:
     void rowPrepended();
     void rowsAppended();
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private slots:
     void handleItemChange();
 
@@ -69,7 +72,10 @@ private:
     // and the removal notification has ended.
     void releaseItem(listItem* item);
 
-    listItem* m_prototype;
     QHash<int, QByteArray> m_roles;
     QList<listItem*> m_rows;
+    // The rows' changes are followed once anything listens to the model's
+    // own change signal (a view, a proxy, a spy): until then a refresh would
+    // reach no one, and a large directory's nested models are never shown.
+    bool m_followsRows = false;
 };

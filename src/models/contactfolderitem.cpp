@@ -21,12 +21,14 @@ QVariant contactFolderItem::data(int role) const
 
 QHash<int, QByteArray> contactFolderItem::roleNames() const
 {
-    return {{IdRole, "yod_id"},
+    // Built once and shared by every model of these rows.
+    static const QHash<int, QByteArray> names{{IdRole, "yod_id"},
             {NameRole, "yod_name"},
             {HighlightedRole, "yod_highlighted"},
             {ExpandedRole, "yod_expanded"},
             {GroupTypeRole, "yod_groupType"},
             {EmptyRole, "yod_empty"}};
+    return names;
 }
 
 void contactFolderItem::setId(const QString& value)

@@ -5,6 +5,8 @@
 #include "rowfield.h"
 #include "scheduleitem.h"
 
+#include <QVarLengthArray>
+
 namespace {
 QVariant modelValue(listModel* model)
 {
@@ -30,14 +32,73 @@ void addOrUpdateField(listModel* model, const QString& id, const QString& field,
 
 void updateFieldValue(listModel* model, const QString& id, const QString& value)
 {
+    if (!model)
+        return;
     if (auto* row = static_cast<fieldItem*>(model->find(id)))
         row->setField(value);
 }
 
-bool anyFieldContains(const listModel* model, const QString& word)
+// A search word prepared once per test of a row. An ASCII word is kept case
+// folded and searched for by folding the text as it is read, which gives
+// what QString::contains(word, Qt::CaseInsensitive) gives (it folds both
+// sides the same way; no UTF-16 unit outside ASCII folds into it, except
+// those QChar::toCaseFolded maps there, which are folded here too) without
+// its per-call set-up, paid for every row at every keystroke.
+class searchWord {
+public:
+    explicit searchWord(const QString& word) : m_word(word)
+    {
+        for (const QChar ch : word) {
+            const ushort u = ch.unicode();
+            if (u >= 128) {
+                m_ascii = false;
+                return;
+            }
+            m_folded.append(u >= 'A' && u <= 'Z' ? ushort(u + 32) : u);
+        }
+    }
+
+    bool foundIn(const QString& text) const
+    {
+        if (!m_ascii)
+            return text.contains(m_word, Qt::CaseInsensitive);
+        const int m = m_folded.size();
+        const int n = text.size();
+        const QChar* t = text.constData();
+        const ushort* w = m_folded.constData();
+        for (int i = 0; i + m <= n; ++i) {
+            if (fold(t[i]) != w[0])
+                continue;
+            int j = 1;
+            while (j < m && fold(t[i + j]) == w[j])
+                ++j;
+            if (j == m)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static ushort fold(QChar ch)
+    {
+        const ushort u = ch.unicode();
+        if (u < 128)
+            return u >= 'A' && u <= 'Z' ? ushort(u + 32) : u;
+        // A surrogate never folds into ASCII; it stays as it is.
+        return ch.isSurrogate() ? u : ch.toCaseFolded().unicode();
+    }
+
+    const QString& m_word;
+    QVarLengthArray<ushort, 32> m_folded;
+    bool m_ascii = true;
+};
+
+bool anyFieldContains(const listModel* model, const searchWord& word)
 {
+    if (!model)
+        return false;
     for (listItem* item : model->rows())
-        if (item && static_cast<fieldItem*>(item)->field().contains(word, Qt::CaseInsensitive))
+        if (item && word.foundIn(static_cast<fieldItem*>(item)->field()))
             return true;
     return false;
 }
@@ -45,15 +106,45 @@ bool anyFieldContains(const listModel* model, const QString& word)
 
 contactItem::contactItem(QObject* parent) : contactItem(QString(), parent) {}
 
-contactItem::contactItem(const QString& identifier, QObject* parent) : listItem(parent), m_identifier(identifier)
+contactItem::contactItem(const QString& identifier, QObject* parent) : listItem(parent), m_identifier(identifier) {}
+
+listModel* contactItem::made(listModel*& model, Nested kind) const
 {
-    m_folders = new listModel(new contactFolderItem, this);
-    m_phoneNumbers = new listModel(new fieldItem, this);
-    m_emails = new listModel(new fieldItem, this);
-    m_tags = new listModel(new fieldItem, this);
-    m_customFields = new listModel(new fieldItem, this);
-    m_socials = new listModel(new fieldItem, this);
-    m_events = new listModel(new scheduleItem, this);
+    if (model)
+        return model;
+    auto* self = const_cast<contactItem*>(this);
+    switch (kind) {
+    case Folders: model = new listModel(new contactFolderItem, self); break;
+    case Fields: model = new listModel(new fieldItem, self); break;
+    case Events: model = new listModel(new scheduleItem, self); break;
+    }
+    return model;
+}
+
+listModel* contactItem::foldersModel() const
+{
+    if (!m_folders) {
+        listModel* folders = made(m_folders, Folders);
+        QList<listItem*> rows;
+        for (const QString& id : qAsConst(m_folderIds))
+            rows.append(new contactFolderItem(id, folders));
+        m_folderIds.clear();
+        if (!rows.isEmpty())
+            folders->appendRows(rows);
+    }
+    return m_folders;
+}
+
+const QList<listItem*>& contactItem::eventRows() const
+{
+    static const QList<listItem*> none;
+    return m_events ? m_events->rows() : none;
+}
+
+void contactItem::clearEvents()
+{
+    if (m_events)
+        m_events->clear(true);
 }
 
 QVariant contactItem::data(int role) const
@@ -67,8 +158,8 @@ QVariant contactItem::data(int role) const
     case ContactAvatarIdRole: return m_contactAvatarId;
     case UserStatusRole: return m_userStatus;
     case TextNoteRole: return m_textNote;
-    case PhoneNumbersRole: return modelValue(m_phoneNumbers);
-    case EmailsRole: return modelValue(m_emails);
+    case PhoneNumbersRole: return modelValue(phoneNumbersModel());
+    case EmailsRole: return modelValue(emailsModel());
     case FolderNameRole: return m_folderName;
     case FolderIdRole: return m_folderId;
     case FolderExpandedRole: return m_folderExpanded;
@@ -76,7 +167,7 @@ QVariant contactItem::data(int role) const
     case FavouriteLevelRole: return m_favouriteLevel;
     case IsGroupRole: return m_isGroup;
     case ExtensionNumberRole: return m_extensionNumber;
-    case CustomFieldsRole: return modelValue(m_customFields);
+    case CustomFieldsRole: return modelValue(customFieldsModel());
     case OwnerIdRole: return m_ownerId;
     case CreatorIdRole: return m_creatorId;
     case WaitForIdleRole: return m_waitForIdle;
@@ -84,7 +175,7 @@ QVariant contactItem::data(int role) const
     case ActiveProfileTypeRole: return m_activeProfileType;
     case ActiveProfileNameRole: return m_activeProfileName;
     case OriginRoleRole: return m_originRole;
-    case FoldersRole: return modelValue(m_folders);
+    case FoldersRole: return modelValue(foldersModel());
     case ActiveEventIdRole: return m_activeEventId;
     case ActiveEventIconRole: return m_activeEventIcon;
     case ActiveEventColorRole: return m_activeEventColor;
@@ -101,7 +192,8 @@ QVariant contactItem::data(int role) const
 
 QHash<int, QByteArray> contactItem::roleNames() const
 {
-    return {
+    // Built once; every model of these rows shares it.
+    static const QHash<int, QByteArray> names{
         {IdentifierRole, "identifier"},
         {ContactIdRole, "contactId"},
         {ContactNameRole, "contactName"},
@@ -139,6 +231,7 @@ QHash<int, QByteArray> contactItem::roleNames() const
         {NextEventNameRole, "nextEventName"},
         {NextEventStartTimeRole, "nextEventStartTime"},
     };
+    return names;
 }
 
 void contactItem::setField(QString& field, const QString& value)
@@ -328,49 +421,67 @@ void contactItem::setFolder(const QString& folderId, const QString& folderName)
     emit dataChanged();
 }
 
+void contactItem::clearFolders()
+{
+    if (m_folders)
+        m_folders->clear(true);
+    m_folderIds.clear();
+}
+
 void contactItem::addFolder(const QString& folderId)
 {
+    if (!m_folders) {
+        m_folderIds.append(folderId);
+        return;
+    }
     m_folders->appendRow(new contactFolderItem(folderId, m_folders));
 }
 
 bool contactItem::removeFolder(const QString& folderId)
 {
+    if (!m_folders) {
+        const int at = m_folderIds.indexOf(folderId);
+        if (at < 0)
+            return false;
+        m_folderIds.removeAt(at);
+        return true;
+    }
     return m_folders->removeItem(folderId, true);
 }
 
 bool contactItem::hasFolder(const QString& folderId) const
 {
-    return m_folders->find(folderId) != nullptr;
+    return m_folders ? m_folders->find(folderId) != nullptr : m_folderIds.contains(folderId);
 }
 
 void contactItem::addPhoneNumber(const QString& id, const QString& field, const QString& type, const QString& label,
                                  const QString& createId)
 {
-    addOrUpdateField(m_phoneNumbers, id, field, type, label, createId);
+    addOrUpdateField(phoneNumbersModel(), id, field, type, label, createId);
 }
 
 void contactItem::addEmail(const QString& id, const QString& field, const QString& type, const QString& label,
                            const QString& createId)
 {
-    addOrUpdateField(m_emails, id, field, type, label, createId);
+    addOrUpdateField(emailsModel(), id, field, type, label, createId);
 }
 
 void contactItem::addTag(const QString& id, const QString& field, const QString& type, const QString& label,
                          const QString& createId)
 {
-    addOrUpdateField(m_tags, id, field, type, label, createId);
+    addOrUpdateField(tagsModel(), id, field, type, label, createId);
 }
 
 void contactItem::addCustomField(const QString& id, const QString& field, const QString& type, const QString& label,
                                  const QString& createId)
 {
-    addOrUpdateField(m_customFields, id, field, type, label, createId);
+    addOrUpdateField(customFieldsModel(), id, field, type, label, createId);
 }
 
 void contactItem::addSocial(const QString& id, const QString& field, const QString& type, const QString& label,
                             const QString& createId)
 {
-    addOrUpdateField(m_socials, id, field, type, label, createId);
+    addOrUpdateField(socialsModel(), id, field, type, label, createId);
 }
 
 void contactItem::updatePhoneNumber(const QString& id, const QString& value)
@@ -400,47 +511,46 @@ void contactItem::updateSocial(const QString& id, const QString& value)
 
 bool contactItem::removePhoneNumber(const QString& id)
 {
-    return m_phoneNumbers->removeItem(id, true);
+    return m_phoneNumbers && m_phoneNumbers->removeItem(id, true);
 }
 
 bool contactItem::removeEmail(const QString& id)
 {
-    return m_emails->removeItem(id, true);
+    return m_emails && m_emails->removeItem(id, true);
 }
 
 bool contactItem::removeTag(const QString& id)
 {
-    return m_tags->removeItem(id, true);
+    return m_tags && m_tags->removeItem(id, true);
 }
 
 bool contactItem::removeCustomField(const QString& id)
 {
-    return m_customFields->removeItem(id, true);
+    return m_customFields && m_customFields->removeItem(id, true);
 }
 
 bool contactItem::removeSocial(const QString& id)
 {
-    return m_socials->removeItem(id, true);
+    return m_socials && m_socials->removeItem(id, true);
 }
 
 void contactItem::clearFields()
 {
-    m_phoneNumbers->clear(true);
-    m_emails->clear(true);
-    m_tags->clear(true);
-    m_socials->clear(true);
-    m_customFields->clear(true);
+    for (listModel* model : {m_phoneNumbers, m_emails, m_tags, m_socials, m_customFields})
+        if (model)
+            model->clear(true);
 }
 
 bool contactItem::matches(const QString& word) const
 {
     if (word.isEmpty())
         return true;
+    const searchWord search(word);
     for (const QString* value : {&m_contactName, &m_contactSurname, &m_extensionNumber, &m_textNote})
-        if (value->contains(word, Qt::CaseInsensitive))
+        if (search.foundIn(*value))
             return true;
     for (const listModel* model : {m_tags, m_phoneNumbers, m_emails, m_customFields})
-        if (anyFieldContains(model, word))
+        if (anyFieldContains(model, search))
             return true;
     return false;
 }

@@ -3,6 +3,7 @@
 #include "listmodel.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 class listModel;
 
@@ -61,8 +62,8 @@ public:
     QString contactId() const { return m_contactId; }
     QString ownerId() const { return m_ownerId; }
     QString creatorId() const { return m_creatorId; }
-    QString contactName() const { return m_contactName; }
-    QString contactSurname() const { return m_contactSurname; }
+    const QString& contactName() const { return m_contactName; }
+    const QString& contactSurname() const { return m_contactSurname; }
     QString textNote() const { return m_textNote; }
     QString extensionNumber() const { return m_extensionNumber; }
     QString contactAvatar() const { return m_contactAvatar; }
@@ -90,14 +91,22 @@ public:
     QString nextEventName() const { return m_nextEventName; }
     QDateTime nextEventStartTime() const { return m_nextEventStartTime; }
 
-    listModel* foldersModel() const { return m_folders; }
-    listModel* phoneNumbersModel() const { return m_phoneNumbers; }
-    listModel* emailsModel() const { return m_emails; }
-    listModel* tagsModel() const { return m_tags; }
-    listModel* customFieldsModel() const { return m_customFields; }
-    listModel* socialsModel() const { return m_socials; }
+    // The nested models are made when first asked for: most rows of a large
+    // directory never need most of them.
+    // Made on first use from the folder ids the row holds until then.
+    listModel* foldersModel() const;
+    listModel* phoneNumbersModel() const { return made(m_phoneNumbers, Fields); }
+    listModel* emailsModel() const { return made(m_emails, Fields); }
+    listModel* tagsModel() const { return made(m_tags, Fields); }
+    listModel* customFieldsModel() const { return made(m_customFields, Fields); }
+    listModel* socialsModel() const { return made(m_socials, Fields); }
     // scheduleItem rows of the user.
-    listModel* eventsModel() const { return m_events; }
+    listModel* eventsModel() const { return made(m_events, Events); }
+    // The rows of the events model, without making it.
+    const QList<listItem*>& eventRows() const;
+    bool hasEvents() const { return m_events && m_events->count() > 0; }
+    // Empties the events model, deleting its rows, without making it.
+    void clearEvents();
 
     // Assign without a signal: they are set once by the importer.
     void setContactId(const QString& value);
@@ -136,6 +145,7 @@ public:
     // Turns the row into a folder header; always notifies.
     void setFolder(const QString& folderId, const QString& folderName);
 
+    void clearFolders();
     void addFolder(const QString& folderId);
     bool removeFolder(const QString& folderId);
     bool hasFolder(const QString& folderId) const;
@@ -172,6 +182,9 @@ public:
     bool matches(const QString& word) const;
 
 private:
+    enum Nested { Folders, Fields, Events };
+    listModel* made(listModel*& model, Nested kind) const;
+
     void setField(QString& field, const QString& value);
     void setField(int& field, int value);
     void setField(bool& field, bool value);
@@ -191,7 +204,8 @@ private:
     QString m_folderId;
     QString m_activeProfileName;
     QString m_originRole;
-    listModel* m_folders = nullptr;
+    mutable listModel* m_folders = nullptr;
+    mutable QStringList m_folderIds; // the folders while there is no model
     int m_userStatus = 0;
     int m_groupType = 0;
     int m_activeProfileType = 0;
@@ -200,12 +214,12 @@ private:
     bool m_waitForIdle = false;
     bool m_callingEnable = true;
     bool m_folderExpanded = true;
-    listModel* m_phoneNumbers = nullptr;
-    listModel* m_emails = nullptr;
-    listModel* m_tags = nullptr;
-    listModel* m_customFields = nullptr;
-    listModel* m_socials = nullptr;
-    listModel* m_events = nullptr;
+    mutable listModel* m_phoneNumbers = nullptr;
+    mutable listModel* m_emails = nullptr;
+    mutable listModel* m_tags = nullptr;
+    mutable listModel* m_customFields = nullptr;
+    mutable listModel* m_socials = nullptr;
+    mutable listModel* m_events = nullptr;
     QString m_activeEventId;
     QString m_activeEventIcon;
     QString m_activeEventColor = QStringLiteral("transparent");

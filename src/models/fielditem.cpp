@@ -29,8 +29,10 @@ QVariant fieldItem::data(int role) const
 
 QHash<int, QByteArray> fieldItem::roleNames() const
 {
-    return {{FieldRole, "field"}, {IdentifierRole, "identifier"}, {TypeRole, "type"},
+    // Built once and shared by every model of these rows.
+    static const QHash<int, QByteArray> names{{FieldRole, "field"}, {IdentifierRole, "identifier"}, {TypeRole, "type"},
             {NameRole, "name"},   {LabelRole, "label"},           {CreateIdRole, "createId"}};
+    return names;
 }
 
 void fieldItem::setIdentifier(const QString& value)

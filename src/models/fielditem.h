@@ -17,7 +17,7 @@ public:
     QVariant data(int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QString field() const { return m_field; }
+    const QString& field() const { return m_field; }
     QString type() const { return m_type; }
     QString label() const { return m_label; }
     QString createId() const { return m_createId; }

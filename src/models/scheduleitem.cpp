@@ -41,7 +41,8 @@ QVariant scheduleItem::data(int role) const
 
 QHash<int, QByteArray> scheduleItem::roleNames() const
 {
-    return {{IdRole, "schedule_id"},
+    // Built once and shared by every model of these rows.
+    static const QHash<int, QByteArray> names{{IdRole, "schedule_id"},
             {StartDateRole, "schedule_startDate"},
             {EndDateRole, "schedule_endDate"},
             {RepeatEndDateRole, "schedule_repeatEndDate"},
@@ -54,6 +55,7 @@ QHash<int, QByteArray> scheduleItem::roleNames() const
             {RepeatEveryRole, "schedule_repeatEvery"},
             {ProfilePriorityRole, "schedule_profilePriority"},
             {ProfileIdIndexRole, "schedule_profileIdIndex"}};
+    return names;
 }
 
 void scheduleItem::restartSeries()

@@ -36,7 +36,7 @@ contactItem* directoryRow(const QString& userId)
     if (userId.isEmpty())
         return nullptr;
     const QString key = userId + QStringLiteral("_user");
-    for (contactItem* row : core::instance()->allContacts())
+    for (contactItem* row : qAsConst(core::instance()->allContacts()))
         if (row && row->id() == key)
             return row;
     return nullptr;
@@ -121,7 +121,7 @@ void chat::importRoom(const QJsonObject& room, bool show)
         if (userId.isEmpty() || userId == ownId)
             continue;
         const QString key = userId + QStringLiteral("_user");
-        for (contactItem* row : core::instance()->allContacts()) {
+        for (contactItem* row : qAsConst(core::instance()->allContacts())) {
             if (row && row->id() == key) {
                 tab->addUser(row);
                 firstNames << row->contactName();

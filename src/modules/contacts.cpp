@@ -99,19 +99,45 @@ bool avatarCacheable(const QString& avatarId)
     return isSafeFileId(core::instance()->ownUserId()) && isSafeFileId(avatarId);
 }
 
+// QString::compare(a, b, Qt::CaseInsensitive) up to the sign: both fold each
+// UTF-16 unit and compare the units, then the lengths. Done here for the
+// units outside the surrogate range without the library's per-call set-up,
+// as a sort of a large directory compares names some 100,000 times.
+int compareFolded(const QString& a, const QString& b)
+{
+    const auto fold = [](QChar ch) -> int {
+        const ushort u = ch.unicode();
+        if (u < 128)
+            return u >= 'A' && u <= 'Z' ? u + 32 : u;
+        return ch.isSurrogate() ? -1 : ch.toCaseFolded().unicode();
+    };
+    const int n = std::min(a.size(), b.size());
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    for (int i = 0; i < n; ++i) {
+        const int fa = fold(pa[i]);
+        const int fb = fold(pb[i]);
+        if (fa < 0 || fb < 0)
+            return QString::compare(a, b, Qt::CaseInsensitive); // a pair folds as one code point
+        if (fa != fb)
+            return fa - fb;
+    }
+    return a.size() - b.size();
+}
+
 // A strict weak ordering: case-insensitive first key, then the second key,
 // then the row key, so equal names still sort the same way every time.
 bool lessByKeys(const contactItem* a, const contactItem* b, bool lastNameFirst, bool twoKeys)
 {
     const QString& a1 = lastNameFirst ? a->contactSurname() : a->contactName();
     const QString& b1 = lastNameFirst ? b->contactSurname() : b->contactName();
-    int c = QString::compare(a1, b1, Qt::CaseInsensitive);
+    int c = compareFolded(a1, b1);
     if (c != 0)
         return c < 0;
     if (twoKeys) {
-        const QString a2 = lastNameFirst ? a->contactName() : a->contactSurname();
-        const QString b2 = lastNameFirst ? b->contactName() : b->contactSurname();
-        c = QString::compare(a2, b2, Qt::CaseInsensitive);
+        const QString& a2 = lastNameFirst ? a->contactName() : a->contactSurname();
+        const QString& b2 = lastNameFirst ? b->contactName() : b->contactSurname();
+        c = compareFolded(a2, b2);
         if (c != 0)
             return c < 0;
     }
@@ -347,7 +373,7 @@ void contacts::avatarDownloadFinished(const QByteArray& buff, const QString& use
 
 void contacts::rebuildFolders(contactItem* row, const QJsonObject& object, const QString& kindFolder)
 {
-    row->foldersModel()->clear(true);
+    row->clearFolders();
     const auto add = [row](const QString& id) {
         if (!row->hasFolder(id))
             row->addFolder(id);
@@ -391,7 +417,7 @@ contactItem* contacts::importContact(const QJsonObject& object)
     }
 
     if (isNew)
-        c->allContacts().append(row);
+        c->appendContact(row);
     return row;
 }
 
@@ -433,8 +459,7 @@ void contacts::importUser(const QJsonObject& object)
 
     // Schedule events: only entries whose colour and icon are known and that
     // name a profile.
-    listModel* events = row->eventsModel();
-    events->clear(true);
+    row->clearEvents();
     const QJsonArray schedule = object.value(QStringLiteral("schedule_pbx_profile")).toArray();
     for (const QJsonValue& value : schedule) {
         const QJsonObject entry = value.toObject();
@@ -443,6 +468,7 @@ void contacts::importUser(const QJsonObject& object)
         const QString entryProfile = jsonText(entry, QStringLiteral("pbx_profile_id"));
         if (!c->colors().contains(colorId) || !c->icons().contains(iconId) || entryProfile.isEmpty())
             continue;
+        listModel* events = row->eventsModel();
         auto* item = new scheduleItem(events);
         item->setId(jsonText(entry, QStringLiteral("id")));
         item->setCalendarId(jsonText(entry, QStringLiteral("pbx_calendar_id")));
@@ -512,7 +538,7 @@ void contacts::importUser(const QJsonObject& object)
     }
 
     if (isNew)
-        c->allContacts().append(row);
+        c->appendContact(row);
 }
 
 QString contacts::iconUrlFor(const QString& iconId) const
@@ -651,7 +677,7 @@ void contacts::userProfileFinished(const QByteArray& buff, const QString& userId
         row->setActiveProfileName(name);
     }
     if (contactItem* row = c->contactById(userId + QStringLiteral("_user"))) {
-        for (listItem* item : row->eventsModel()->rows()) {
+        for (listItem* item : row->eventRows()) {
             auto* event = static_cast<scheduleItem*>(item);
             if (event->profileId() != profileId)
                 continue;
@@ -866,7 +892,9 @@ void contacts::websocketScheduleRemoveFinished(const QJsonObject& entryObject)
 
 void contacts::updateContactEvents(contactItem* row)
 {
-    updateContactEvents(row, QDateTime::currentDateTime());
+    // The clock (and the time zone file behind it) is read only when there
+    // is an event to place.
+    updateContactEvents(row, row && row->hasEvents() ? QDateTime::currentDateTime() : QDateTime());
 }
 
 void contacts::updateContactEvents(contactItem* row, const QDateTime& now)
@@ -878,7 +906,7 @@ void contacts::updateContactEvents(contactItem* row, const QDateTime& now)
     occurrence active;
     occurrence next;
 
-    for (listItem* item : row->eventsModel()->rows()) {
+    for (listItem* item : row->eventRows()) {
         const auto* entry = static_cast<const scheduleItem*>(item);
         // Occurrences that ended long before now are skipped, not walked.
         std::unique_ptr<scheduleItem> owned(entry->occurrenceNear(now));

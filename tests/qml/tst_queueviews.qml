@@ -384,6 +384,11 @@ Item {
             waitForRendering(view);
             compare(findChild(callers, "queueName").text, "Support");
             compare(findChild(callers, "waitTime").text, "02:05");
+            // The waiting time ticks every second; hidden, it must not change a frame.
+            view.visible = false;
+            compare(findChild(callers, "waitTime").text, "");
+            view.visible = true;
+            compare(findChild(callers, "waitTime").text, "02:05");
             verify(Qt.colorEqual(findChild(callers, "number").color, styleObject.nightStyle.queues.warningColor));
             testHooks.clearRequests();
             mouseClick(findChild(callers, "pickupButton"));

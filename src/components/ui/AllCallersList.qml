@@ -76,7 +76,8 @@ Column {
                     width: callersList.columnWidths[2]
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
-                    text: Utility.secsToTime(model.waitTime)
+                    // Ticks every second: a hidden page must not render a frame for it.
+                    text: visible ? Utility.secsToTime(model.waitTime) : ""
                     font.family: fontRegular.name
                     font.pixelSize: Math.round(12 * window.appFontScale)
                     color: row.levelColour

@@ -40,7 +40,8 @@ Column {
                     objectName: "waitTime"
                     width: Math.round(80 * window.appScale)
                     textFormat: Text.PlainText
-                    text: Utility.secsToTime(model.waitTime)
+                    // Ticks every second: a hidden page must not render a frame for it.
+                    text: visible ? Utility.secsToTime(model.waitTime) : ""
                     font.family: fontRegular.name
                     font.pixelSize: Math.round(12 * window.appFontScale)
                     color: parent.parent.levelColour

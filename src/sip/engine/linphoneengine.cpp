@@ -9,6 +9,7 @@
 #include <linphone/core.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMutex>
@@ -619,6 +620,35 @@ public:
 
     void defer(std::function<void()> f) { m_deferred.push_back(std::move(f)); }
 
+    // The core is pumped every 15 ms while anything goes on: a call, a tone,
+    // or a command of the program in the last two seconds (its requests and
+    // their replies). At rest, with nothing but the odd refresh or an
+    // incoming request to notice, four times a second is enough, and the
+    // program stays asleep at idle instead of waking 66 times a second.
+    static constexpr int busyPumpMs = 15;
+    static constexpr int restPumpMs = 250;
+    static constexpr qint64 busySpellMs = 2000;
+
+    // On the owner thread, whenever the program asks something of the core.
+    void busy()
+    {
+        if (!m_pumpClock.isValid())
+            return;
+        m_busyUntilMs = m_pumpClock.elapsed() + busySpellMs;
+        if (m_iterate && m_iterate->interval() != busyPumpMs)
+            m_iterate->start(busyPumpMs); // the next pump comes at once, not at the end of a rest
+    }
+
+    void pace()
+    {
+        if (!m_iterate || !m_core)
+            return;
+        const bool active = m_core->getCallsNb() > 0 || !m_tones.empty() || m_pumpClock.elapsed() < m_busyUntilMs;
+        const int interval = active ? busyPumpMs : restPumpMs;
+        if (m_iterate->interval() != interval)
+            m_iterate->setInterval(interval);
+    }
+
     // Runs what was deferred during the last iterate().
     void drain()
     {
@@ -684,9 +714,16 @@ private:
             return;
         if (QThread::currentThread() == m_thread) {
             f();
+            busy();
             return;
         }
-        QMetaObject::invokeMethod(m_worker, f, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker,
+            [this, &f] {
+                f();
+                busy();
+            },
+            Qt::BlockingQueuedConnection);
     }
 
     Status doInit(const EngineConfig& config)
@@ -766,12 +803,15 @@ private:
         if (m_core->start() != 0)
             return Status::failure(error::Failed, "cannot start the SIP core");
         m_iterate = new QTimer(m_worker);
-        m_iterate->setInterval(15);
+        m_iterate->setInterval(busyPumpMs);
+        m_pumpClock.start();
+        m_busyUntilMs = m_pumpClock.elapsed() + busySpellMs;
         QObject::connect(m_iterate, &QTimer::timeout, m_worker, [this] {
             if (!m_core)
                 return;
             m_core->iterate();
             drain();
+            pace();
         });
         m_iterate->start();
         m_core->iterate();
@@ -1236,6 +1276,7 @@ private:
 
     bool doPlayTone(int id, const std::string& file, int repeat, int device)
     {
+        busy();
         if (!m_core || stopping(id))
             return false;
         auto d = deviceAt(device, false);
@@ -1388,6 +1429,8 @@ private:
     QThread* m_thread = nullptr;
     QObject* m_worker = nullptr;
     QTimer* m_iterate = nullptr;
+    QElapsedTimer m_pumpClock;
+    qint64 m_busyUntilMs = 0;
     std::unique_ptr<QTemporaryDir> m_tempDir;
     std::shared_ptr<linphone::Core> m_core;
     std::shared_ptr<CoreEvents> m_events;

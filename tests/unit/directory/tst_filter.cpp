@@ -58,6 +58,8 @@ private slots:
     void flatSort_data();
     void flatSort();
     void groupedSortHasOneKey();
+    void foldingAsQtDoes_data();
+    void foldingAsQtDoes();
     void groupedListWithHeaders();
     void collapsedFolder();
     void gridListsEveryFolderWithoutHeaders();
@@ -206,6 +208,51 @@ void tst_directoryFilter::flatSort()
     addUser(QStringLiteral("4"), QStringLiteral("Anna"), QStringLiteral("Adams"));
     setView(false, false, mode);
     QCOMPARE(shown(), expected);
+}
+
+// Search and sort fold case themselves for speed; they must give what
+// QString's case-insensitive contains and compare give, letters outside
+// ASCII, letters that fold into ASCII and surrogate pairs included.
+void tst_directoryFilter::foldingAsQtDoes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    const QString kelvin = QString(QChar(0x212A));  // folds to "k"
+    const QString longS = QString(QChar(0x017F));   // folds to "s"
+    const QString dotted = QString(QChar(0x0130));  // capital I with a dot
+    const QString deseret = QString::fromUcs4(U"\U00010400"); // a pair that folds to another pair
+    const QString deseretSmall = QString::fromUcs4(U"\U00010428");
+    QTest::newRow("ascii") << QStringLiteral("Karin") << QStringLiteral("ARI");
+    QTest::newRow("kelvin sign in the text") << kelvin + QStringLiteral("arin") << QStringLiteral("kar");
+    QTest::newRow("kelvin sign in the word") << QStringLiteral("Karin") << kelvin + QStringLiteral("a");
+    QTest::newRow("long s") << QStringLiteral("Ro") + longS + QStringLiteral("a") << QStringLiteral("OSA");
+    QTest::newRow("umlaut") << QStringLiteral("Öberg") << QStringLiteral("öBERG");
+    QTest::newRow("sharp s") << QStringLiteral("Strauß") << QStringLiteral("SS");
+    QTest::newRow("dotted capital i") << dotted + QStringLiteral("lker") << QStringLiteral("ilk");
+    QTest::newRow("surrogate pair") << deseret + QStringLiteral("ab") << deseretSmall;
+    QTest::newRow("ascii word beside a pair") << deseret + QStringLiteral("Ab") << QStringLiteral("ab");
+    QTest::newRow("word longer than the text") << QStringLiteral("Al") << QStringLiteral("ala");
+    QTest::newRow("at the end") << QStringLiteral("Lindqvist") << QStringLiteral("VIST");
+}
+
+void tst_directoryFilter::foldingAsQtDoes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    contactItem row(QStringLiteral("1_user"));
+    row.setContactName(text);
+    QCOMPARE(row.matches(word), text.contains(word, Qt::CaseInsensitive));
+    row.setContactName(QString());
+    row.addEmail(QString(), text, QStringLiteral("email"), QString());
+    QCOMPARE(row.matches(word), text.contains(word, Qt::CaseInsensitive));
+
+    // The sort puts the two names in Qt's case-insensitive order.
+    addUser(QStringLiteral("1"), text, QString());
+    addUser(QStringLiteral("2"), word, QString());
+    setView(false, false, YODTypes::SortByFirstName);
+    const int c = QString::compare(text, word, Qt::CaseInsensitive);
+    if (c != 0)
+        QCOMPARE(shown(), c < 0 ? QStringList({"1_user", "2_user"}) : QStringList({"2_user", "1_user"}));
 }
 
 void tst_directoryFilter::groupedSortHasOneKey()

@@ -27,6 +27,8 @@ private slots:
     void fixedMembers();
     void quitAndClean();
     void contactByIdKeepsUsersAndContactsApart();
+    void contactByIdFollowsTheMasterList_data();
+    void contactByIdFollowsTheMasterList();
     void contentLoadedHandsPendingNumberOnce();
     void contentLoadedWithoutPendingNumber();
     void invalidateSessionSignedIn();
@@ -151,6 +153,71 @@ void tst_core::contactByIdKeepsUsersAndContactsApart()
     QCOMPARE(c->contactById(QStringLiteral("42_contact")), &contact);
     QCOMPARE(c->contactById(QStringLiteral("42")), nullptr);
     QCOMPARE(c->contactById(QStringLiteral("42_USER")), nullptr);
+    c->allContacts().clear();
+}
+
+// The look-up is indexed; every way of changing the master list must show in
+// the next look-up, whether it went through appendContact or not.
+void tst_core::contactByIdFollowsTheMasterList_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected"); // the object name of the row found, or ""
+    QTest::newRow("appended through core") << "appendContact" << "3_user" << "third";
+    QTest::newRow("appended directly") << "append" << "3_user" << "third";
+    QTest::newRow("removed and another appended") << "removeOne+append" << "1_user" << "";
+    QTest::newRow("the one appended after a removal") << "removeOne+append" << "3_user" << "third";
+    QTest::newRow("replaced in place") << "replace" << "2_user" << "";
+    QTest::newRow("the replacement") << "replace" << "3_user" << "third";
+    QTest::newRow("cleared") << "clear" << "1_user" << "";
+    QTest::newRow("assigned") << "assign" << "1_user" << "";
+    QTest::newRow("a second row of a key stays behind the first") << "appendDuplicate" << "1_user" << "first";
+    QTest::newRow("the first of a key removed") << "removeFirstOfDuplicate" << "1_user" << "duplicate";
+}
+
+void tst_core::contactByIdFollowsTheMasterList()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    core* c = core::instance();
+    contactItem first(QStringLiteral("1_user"));
+    contactItem second(QStringLiteral("2_user"));
+    contactItem third(QStringLiteral("3_user"));
+    contactItem duplicate(QStringLiteral("1_user"));
+    first.setObjectName(QStringLiteral("first"));
+    second.setObjectName(QStringLiteral("second"));
+    third.setObjectName(QStringLiteral("third"));
+    duplicate.setObjectName(QStringLiteral("duplicate"));
+    c->allContacts().clear();
+    c->appendContact(&first);
+    c->appendContact(&second);
+    QCOMPARE(c->contactById(QStringLiteral("1_user")), &first);
+    QCOMPARE(c->contactById(QStringLiteral("3_user")), nullptr);
+
+    QList<contactItem*>& all = c->allContacts();
+    if (change == QLatin1String("appendContact")) {
+        c->appendContact(&third);
+    } else if (change == QLatin1String("append")) {
+        all.append(&third);
+    } else if (change == QLatin1String("removeOne+append")) {
+        all.removeOne(&first);
+        all.append(&third);
+    } else if (change == QLatin1String("replace")) {
+        all[1] = &third;
+    } else if (change == QLatin1String("clear")) {
+        all.clear();
+    } else if (change == QLatin1String("assign")) {
+        all = {&second};
+    } else if (change == QLatin1String("appendDuplicate")) {
+        c->appendContact(&duplicate);
+    } else if (change == QLatin1String("removeFirstOfDuplicate")) {
+        c->appendContact(&duplicate);
+        QCOMPARE(c->contactById(key), &first);
+        all.removeOne(&first);
+    }
+    contactItem* found = c->contactById(key);
+    QCOMPARE(found ? found->objectName() : QString(), expected);
     c->allContacts().clear();
 }
 

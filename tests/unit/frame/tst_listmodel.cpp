@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QtTest>
 #include <memory>
 
@@ -108,6 +110,7 @@ QStringList idsOf(const listModel& model)
 class tst_listModel : public QObject {
     Q_OBJECT
 private slots:
+    void rowChangesReachListenersThatCameLater();
     void rolesComeFromPrototype();
     void appendNotifications();
     void appendEmptyList();
@@ -473,6 +476,41 @@ void tst_listModel::destroyingModelKeepsRows()
     QVERIFY(!watchPrototype);
     QCOMPARE(row.id(), QString("kept"));
     row.setName("no model left"); // must not reach a dead model
+}
+
+// A model follows its rows' changes only once something listens to it; rows
+// appended before a view or a spy came must still refresh it afterwards.
+void tst_listModel::rowChangesReachListenersThatCameLater()
+{
+    listModel model(new testRow);
+    auto* early = new testRow("early", "a");
+    model.appendRow(early);
+    early->setName("b"); // nobody listens yet
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml 2.15\nimport QtQml.Models 2.15\n"
+                      "Instantiator { delegate: QtObject { property string shown: model.name } }",
+                      QUrl(QStringLiteral("file:///listview.qml")));
+    std::unique_ptr<QObject> view(component.create());
+    QVERIFY2(view, qPrintable(component.errorString()));
+    view->setProperty("model", QVariant::fromValue<QObject*>(&model));
+    QObject* first = nullptr;
+    QMetaObject::invokeMethod(view.get(), "objectAt", Q_RETURN_ARG(QObject*, first), Q_ARG(int, 0));
+    QVERIFY(first);
+    QCOMPARE(first->property("shown").toString(), QString("b"));
+    early->setName("c");
+    QCOMPARE(first->property("shown").toString(), QString("c"));
+
+    QSignalSpy spy(&model, &QAbstractItemModel::dataChanged);
+    auto* late = new testRow("late", "x");
+    model.appendRow(late);
+    late->setName("y");
+    early->setName("d");
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).toModelIndex().row(), 1);
+    QCOMPARE(spy.at(1).at(0).toModelIndex().row(), 0);
+    model.clear(true);
 }
 
 QTEST_GUILESS_MAIN(tst_listModel)

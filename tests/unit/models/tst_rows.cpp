@@ -178,6 +178,7 @@ private slots:
     void newRowDefaults();
     void contactKeys();
     void contactFieldOperations();
+    void contactNestedModelsOnFirstUse();
     void contactMatches_data();
     void contactMatches();
     void activeProfileTypeName_data();
@@ -508,6 +509,65 @@ void tst_rows::contactFieldOperations()
     QCOMPARE(row.tagsModel()->size(), 0);
     QCOMPARE(row.socialsModel()->size(), 0);
     QCOMPARE(row.foldersModel()->size(), 1); // folders stay
+}
+
+// A large directory keeps a row per colleague: the nested models are made
+// when first asked for, and the paths that only read or remove make none.
+void tst_rows::contactNestedModelsOnFirstUse()
+{
+    contactItem row(QStringLiteral("5_user"));
+    const auto nested = [&row] { return row.findChildren<listModel*>(QString(), Qt::FindDirectChildrenOnly).size(); };
+    QCOMPARE(nested(), 0);
+    QVERIFY(!row.matches(QStringLiteral("x")));
+    QVERIFY(!row.hasFolder(QStringLiteral("1")));
+    QVERIFY(!row.removeFolder(QStringLiteral("1")));
+    QVERIFY(!row.removePhoneNumber(QStringLiteral("1")));
+    QVERIFY(!row.removeEmail(QStringLiteral("1")));
+    QVERIFY(!row.removeTag(QStringLiteral("1")));
+    QVERIFY(!row.removeCustomField(QStringLiteral("1")));
+    QVERIFY(!row.removeSocial(QStringLiteral("1")));
+    row.updatePhoneNumber(QStringLiteral("1"), QStringLiteral("2"));
+    row.updateSocial(QStringLiteral("1"), QStringLiteral("2"));
+    row.clearFields();
+    row.clearEvents();
+    QVERIFY(row.eventRows().isEmpty());
+    QVERIFY(!row.hasEvents());
+    QCOMPARE(nested(), 0);
+
+    // Asked for, each is a child of the row, made once.
+    auto* numbers = qobject_cast<listModel*>(row.data(contactItem::PhoneNumbersRole).value<QObject*>());
+    QVERIFY(numbers);
+    QCOMPARE(numbers->parent(), &row);
+    QCOMPARE(row.phoneNumbersModel(), numbers);
+    QCOMPARE(numbers->roleNames().value(257), QByteArray("field"));
+    // Folders are ids on the row until their model is asked for, then its rows.
+    row.addFolder(QStringLiteral("1"));
+    row.addFolder(QStringLiteral("0"));
+    row.addFolder(QStringLiteral("2"));
+    QVERIFY(row.hasFolder(QStringLiteral("1")));
+    QVERIFY(row.removeFolder(QStringLiteral("0")));
+    QVERIFY(!row.hasFolder(QStringLiteral("0")));
+    QCOMPARE(nested(), 1);
+    auto* folders = qobject_cast<listModel*>(row.data(contactItem::FoldersRole).value<QObject*>());
+    QVERIFY(folders);
+    QCOMPARE(nested(), 2);
+    QCOMPARE(folders->size(), 2);
+    QCOMPARE(folders->getRow(0)->id(), QStringLiteral("1"));
+    QCOMPARE(folders->getRow(1)->id(), QStringLiteral("2"));
+    row.addFolder(QStringLiteral("0"));
+    QCOMPARE(folders->size(), 3);
+    QVERIFY(row.removeFolder(QStringLiteral("1")));
+    QVERIFY(!row.hasFolder(QStringLiteral("1")));
+    row.clearFolders();
+    QCOMPARE(folders->size(), 0);
+    QVERIFY(!row.hasFolder(QStringLiteral("2")));
+    auto* entry = new scheduleItem(row.eventsModel());
+    row.eventsModel()->appendRow(entry);
+    QVERIFY(row.hasEvents());
+    QCOMPARE(row.eventRows().value(0), entry);
+    row.clearEvents();
+    QVERIFY(!row.hasEvents());
+    QCOMPARE(nested(), 3);
 }
 
 void tst_rows::contactMatches_data()
