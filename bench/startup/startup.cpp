@@ -368,6 +368,21 @@ signedIn measureSignedIn(mapWatch& watch, const options& opt, int users, const Q
         }
         waitSeconds(1);
         const QString id = QString::number(signIn);
+        // The service offers an update at start, whose window opens over the
+        // sign-in window; that is brought forward again, as a click would.
+        for (int i = 0; i < 50; ++i) {
+            QProcess search;
+            search.start(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                          QString::number(client.processId()), QStringLiteral("--name"), QStringLiteral("^Update$")});
+            if (search.waitForFinished(5000) && search.exitCode() == 0 && !search.readAllStandardOutput().isEmpty())
+                break;
+            waitSeconds(0);
+            QThread::msleep(100);
+        }
+        xdotool({QStringLiteral("windowraise"), id});
+        waitSeconds(0);
+        QThread::msleep(300);
         for (const auto& [y, text] : {std::pair<int, QString>{127, service.login()}, {195, service.password()}}) {
             xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("160"),
                      QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
