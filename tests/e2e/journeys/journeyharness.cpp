@@ -156,6 +156,21 @@ bool shown(const QQuickItem* item)
     return true;
 }
 
+QString describe(const QQuickItem* item)
+{
+    if (!item)
+        return QStringLiteral("<none>");
+    QStringList chain;
+    for (const QQuickItem* up = item; up; up = up->parentItem())
+        chain.append(QStringLiteral("%1 '%2' %3 %4x%5 opacity %6")
+                         .arg(QString::fromLatin1(up->metaObject()->className()), up->objectName(),
+                              up->isVisible() ? QStringLiteral("visible") : QStringLiteral("hidden"))
+                         .arg(up->width())
+                         .arg(up->height())
+                         .arg(up->opacity()));
+    return chain.join(QStringLiteral("\n  in "));
+}
+
 QString textOf(QObject* under, const QString& name)
 {
     QQuickItem* found = item(under, name);
@@ -169,7 +184,7 @@ bool click(QQuickItem* target, Qt::MouseButton button)
         return false;
     }
     if (!waitFor([target] { return shown(target); }, 3000)) {
-        qWarning() << "journey: not shown, cannot be clicked:" << target;
+        qWarning().noquote() << "journey: not shown, cannot be clicked:" << describe(target);
         return false;
     }
     QQuickWindow* window = target->window();

@@ -43,6 +43,8 @@ bool shown(const QQuickItem* item);
 // Whether the point at the item's centre reaches it, not an item drawn over it.
 bool reachable(QQuickItem* item);
 QString textOf(QObject* under, const QString& name);
+// The item and its parents with their visibility and size, for failure messages.
+QString describe(const QQuickItem* item);
 
 // A left click at the item's centre, once it shows; false (with a warning
 // naming the item) when it never shows or something else is drawn there.
