@@ -183,8 +183,10 @@ bool click(QQuickItem* target, Qt::MouseButton button)
         qWarning("journey: nothing to click");
         return false;
     }
-    if (!waitFor([target] { return shown(target); }, 3000)) {
-        qWarning().noquote() << "journey: not shown, cannot be clicked:" << describe(target);
+    // Views may replace their delegates while we wait.
+    QPointer<QQuickItem> guard(target);
+    if (!waitFor([guard] { return guard && shown(guard); }, 3000)) {
+        qWarning().noquote() << "journey: not shown, cannot be clicked:" << (guard ? describe(guard) : QStringLiteral("<gone>"));
         return false;
     }
     QQuickWindow* window = target->window();
@@ -276,6 +278,25 @@ bool answer(QQuickWindow* questionWindow, bool ok)
     if (!questionWindow || !QTest::qWaitForWindowExposed(questionWindow, 3000))
         return false;
     return click(item(questionWindow, ok ? QStringLiteral("okButton") : QStringLiteral("cancelButton")));
+}
+
+QQuickItem* settled(const std::function<QQuickItem*()>& find, int timeoutMs)
+{
+    QQuickItem* result = nullptr;
+    waitFor(
+        [&] {
+            QPointer<QQuickItem> candidate = find();
+            if (!candidate)
+                return false;
+            // A user needs longer than this to aim at what just appeared.
+            QTest::qWait(150);
+            if (!candidate || find() != candidate || !shown(candidate))
+                return false;
+            result = candidate;
+            return true;
+        },
+        timeoutMs);
+    return result;
 }
 
 bool waitFor(const std::function<bool()>& check, int timeoutMs)

@@ -62,6 +62,9 @@ bool answer(QQuickWindow* questionWindow, bool ok);
 
 // Bounded polls.
 bool waitFor(const std::function<bool()>& check, int timeoutMs = 5000);
+// What find() gives once it stays the same, alive and shown, for a moment:
+// lists that refill replace their rows.
+QQuickItem* settled(const std::function<QQuickItem*()>& find, int timeoutMs = 5000);
 int requestCount(const QString& method, const QString& pathPattern);
 
 } // namespace journeys

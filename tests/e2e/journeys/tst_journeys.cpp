@@ -441,26 +441,35 @@ void tst_journeys::historyNames()
 {
     QQuickItem* page = openPage(QStringLiteral("historyButton"), QStringLiteral("history"));
     QVERIFY2(page, "the history page does not open");
-    QQuickItem* title = nullptr;
+    // The list may make its rows anew while it loads: each look is a fresh one.
     QStringList seen;
-    QVERIFY2(waitFor([&] {
+    QString failure = QStringLiteral("not shown");
+    const bool startShown = waitFor([&] {
         seen.clear();
+        QQuickItem* title = nullptr;
         for (QQuickItem* candidate : items(page, QStringLiteral("title"))) {
             seen.append(candidate->property("text").toString());
             if (candidate->property("text").toString().trimmed() == kLongHistoryName && shown(candidate))
-                return (title = candidate) != nullptr;
+                title = candidate;
         }
-        return false;
-    }),
-             qPrintable(QStringLiteral("names shown: ") + seen.join(QStringLiteral(", "))));
-    QTest::qWait(100);
-    QVERIFY2(title->property("contentWidth").toReal() > title->width(),
-             "the long name fits its row: the check needs a narrower row");
-    QVERIFY2(firstCharacterX(title) >= -0.5,
-             qPrintable(QStringLiteral("the name is scrolled by %1 px").arg(-firstCharacterX(title))));
-    for (QQuickItem* other : items(page, QStringLiteral("title")))
-        if (shown(other))
-            QVERIFY2(firstCharacterX(other) >= -0.5, qPrintable(other->property("text").toString()));
+        if (!title)
+            return false;
+        if (title->property("contentWidth").toReal() <= title->width()) {
+            failure = QStringLiteral("the long name fits its row: the check needs a narrower row");
+            return false;
+        }
+        if (firstCharacterX(title) < -0.5) {
+            failure = QStringLiteral("the name is scrolled by %1 px").arg(-firstCharacterX(title));
+            return false;
+        }
+        for (QQuickItem* other : items(page, QStringLiteral("title")))
+            if (shown(other) && firstCharacterX(other) < -0.5) {
+                failure = other->property("text").toString() + QStringLiteral(" shows its end");
+                return false;
+            }
+        return true;
+    });
+    QVERIFY2(startShown, qPrintable(failure + QStringLiteral("; names: ") + seen.join(QStringLiteral(", "))));
 
     QQuickItem* note = textInputIn(item(item(m_main, QStringLiteral("profile")), QStringLiteral("noteLine")));
     QVERIFY(note);
@@ -479,8 +488,8 @@ void tst_journeys::playback()
     for (const auto& kind : kinds) {
         QQuickItem* page = openPage(QString::fromLatin1(kind.button), QString::fromLatin1(kind.page));
         QVERIFY2(page, kind.page);
-        QQuickItem* entry = nullptr;
-        QVERIFY(waitFor([&] { return shown(entry = item(page, QStringLiteral("entry"))); }));
+        QQuickItem* entry = settled([&] { return item(page, QStringLiteral("entry")); });
+        QVERIFY2(entry, kind.page);
         QQuickItem* bar = item(entry, QStringLiteral("progressBar"));
         QQuickItem* fill = item(bar, QStringLiteral("fill"));
         QVERIFY(bar && fill);
@@ -529,37 +538,38 @@ void tst_journeys::contactEditor()
 
     // Found through the search bar, as a user looks for it.
     QVERIFY(typeText(searchInput(), QStringLiteral("Testperson")));
-    QQuickItem* row = nullptr;
-    QVERIFY2(waitFor([&] {
+    QQuickItem* row = settled([&]() -> QQuickItem* {
         for (QQuickItem* name : items(list, QStringLiteral("name")))
             if (shown(name) && name->property("text").toString().contains(QStringLiteral("Journey Testperson")))
-                return (row = name) != nullptr;
-        return false;
-    }),
-             "the new contact is not in the list");
+                return name;
+        return nullptr;
+    });
+    QVERIFY2(row, "the new contact is not in the list");
     QQuickItem* area = nullptr;
     for (QQuickItem* up = row; up && !area; up = up->parentItem())
         area = item(up, QStringLiteral("contactArea"));
     QVERIFY(click(area));
     QQuickItem* details = nullptr;
     QVERIFY(waitFor([&] { return shown(details = item(m_main, QStringLiteral("profileDetails"))); }));
-    QVERIFY(waitFor([&] { return textInputIn(item(details, QStringLiteral("nameLine"))) &&
-                                 textInputIn(item(details, QStringLiteral("nameLine")))->property("text").toString() ==
-                                     QStringLiteral("Journey"); }));
+    // A contact has one name field: the whole name.
+    QQuickItem* name = nullptr;
+    QVERIFY(waitFor([&] {
+        name = textInputIn(item(details, QStringLiteral("nameLine")));
+        return name && name->property("text").toString() == QStringLiteral("Journey Testperson");
+    }));
     QVERIFY2(waitFor([&] { return shown(item(details, QStringLiteral("editButton"))); }, 3000),
              "no Edit on the user's own new contact");
     QVERIFY(click(details, QStringLiteral("editButton")));
-    QQuickItem* name = textInputIn(item(details, QStringLiteral("nameLine")));
     QVERIFY(waitFor([&] { return !name->property("readOnly").toBool(); }));
     QVERIFY(click(name));
     QVERIFY(keyClick(m_main, Qt::Key_End));
     QVERIFY(typeText(name, QStringLiteral("ine")));
-    QCOMPARE(name->property("text").toString(), QStringLiteral("Journeyine"));
+    QCOMPARE(name->property("text").toString(), QStringLiteral("Journey Testpersonine"));
     QVERIFY(click(details, QStringLiteral("saveButton")));
     QVERIFY(waitFor([] { return requestCount(QStringLiteral("PATCH"), QStringLiteral("/contact/[^/]+")) >= 1; }));
     QVERIFY2(waitFor([&] {
         for (QQuickItem* text : items(list, QStringLiteral("name")))
-            if (shown(text) && text->property("text").toString().contains(QStringLiteral("Journeyine")))
+            if (shown(text) && text->property("text").toString().contains(QStringLiteral("Journey Testpersonine")))
                 return true;
         return false;
     }),
@@ -598,8 +608,8 @@ void tst_journeys::pages()
 
     // Queues and a queue's details, and the callers' overview.
     QQuickItem* queues = item(m_main, QStringLiteral("queues"));
-    QQuickItem* queueTitle = nullptr;
-    QVERIFY(waitFor([&] { return shown(queueTitle = item(queues, QStringLiteral("title"))); }));
+    QQuickItem* queueTitle = settled([&] { return item(queues, QStringLiteral("title")); });
+    QVERIFY(queueTitle);
     QVERIFY(click(queueTitle));
     QQuickItem* details = nullptr;
     QVERIFY2(waitFor([&] { return shown(details = item(m_main, QStringLiteral("queueDetails"))); }),
@@ -682,8 +692,8 @@ void tst_journeys::secondaryWindows()
     // A question, centred on the window that asks; refused, it changes nothing.
     QQuickItem* history = openPage(QStringLiteral("historyButton"), QStringLiteral("history"));
     QVERIFY(history);
-    QQuickItem* entry = nullptr;
-    QVERIFY(waitFor([&] { return shown(entry = item(history, QStringLiteral("entry"))); }));
+    QQuickItem* entry = settled([&] { return item(history, QStringLiteral("entry")); });
+    QVERIFY(entry);
     QVERIFY(click(item(entry, QStringLiteral("removeButton"))));
     QQuickWindow* ask = question(QStringLiteral("Removing entry"));
     QVERIFY2(ask, "remove asked no question");
