@@ -27,13 +27,14 @@ QtMessageHandler g_programHandler = nullptr;
 QMutex g_warningsMutex;
 QStringList g_warnings;
 
-// What the user must never cause: the engine's script and binding errors, and
-// the program's note that a QML object lacked a signal or slot it connects to.
+// What the user must never cause: the engine's script and binding errors, the
+// program's note that a QML object lacked a signal or method it connects to,
+// and a connection Qt itself refused.
 const QRegularExpression& forbiddenPattern()
 {
     static const QRegularExpression pattern(QStringLiteral(
         "TypeError|ReferenceError|Binding loop|Cannot read property|Unable to assign|"
-        "connectQml|cannot connect|could not connect|has no signal|has no slot|no such signal|no such slot"),
+        "QML connection missing|QObject::connect: "),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
