@@ -216,7 +216,8 @@ bool tst_journeys::clickAside()
 }
 
 // Install downloads and verifies the installer; Cancel asks question 4
-// first; Skip asks question 10 and stores the skipped version.
+// first; "Remind me later" only hides the offer; Skip asks question 10 and
+// stores the skipped version, which is offered no more.
 void tst_journeys::updateWindow()
 {
     QQuickWindow* offer = nullptr;
@@ -261,8 +262,7 @@ void tst_journeys::updateWindow()
     QVERIFY(!question(QStringLiteral("Error"), 0));
     QVERIFY(!window(QStringLiteral("updateConfirmationWindow"))->isVisible());
 
-    // The Updates page checks again; the download now runs to its end and
-    // the file is checked against the manifest before the offer to install.
+    // The Updates page checks again; "Remind me later" only hides the offer.
     QVERIFY(menuEntry(QStringLiteral("optionsItem"), QStringLiteral("preferencesEntry")));
     QQuickItem* preferences = nullptr;
     QVERIFY(waitFor([&] { return shown(preferences = item(m_main, QStringLiteral("preferences"))); }));
@@ -270,6 +270,18 @@ void tst_journeys::updateWindow()
     QVERIFY(waitFor([&] { return shown(item(preferences, QStringLiteral("updateNowButton"))); }));
     QVERIFY(click(item(preferences, QStringLiteral("updateNowButton"))));
     QVERIFY2(waitFor(offered, 5000), "the check from the Updates page offers nothing");
+    QVERIFY(QTest::qWaitForWindowExposed(offer, 3000));
+    QVERIFY(click(itemWithText(offer, QStringLiteral("Remind me later"))));
+    QVERIFY(waitFor([&] { return !offer->isVisible(); }));
+    QTest::qWait(300);
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(requestCount(QStringLiteral("GET"), file), 1);
+    QVERIFY(readSetting(QStringLiteral("preferences/skippedUpdates")).toByteArray().isEmpty());
+
+    // Again, and this time the download runs to its end; the file is checked
+    // against the manifest before the offer to install.
+    QVERIFY(click(item(preferences, QStringLiteral("updateNowButton"))));
+    QVERIFY(waitFor(offered, 5000));
     QVERIFY(QTest::qWaitForWindowExposed(offer, 3000));
     QVERIFY(click(itemWithText(offer, QStringLiteral("Install update"))));
     QQuickWindow* confirmation = window(QStringLiteral("updateConfirmationWindow"));
@@ -594,6 +606,23 @@ void tst_journeys::pages()
     QVERIFY(shown(item(m_main, QStringLiteral("calls"))));
     QVERIFY(shown(item(m_main, QStringLiteral("profileTab"))));
     QVERIFY(shown(searchInput()));
+    // The search bar's recent calls: a row fills the field with its number.
+    QQuickItem* searchBar = item(m_main, QStringLiteral("callSearch"));
+    QVERIFY2(waitFor([&] { return shown(item(searchBar, QStringLiteral("historyButton"))); }),
+             "the search bar offers no recent calls");
+    QVERIFY(click(item(searchBar, QStringLiteral("historyButton"))));
+    QQuickItem* recent = item(searchBar, QStringLiteral("callsHistoryList"));
+    QQuickItem* recentRow = settled([&] { return item(recent, QStringLiteral("historyRow0")); });
+    QVERIFY2(recentRow, "the recent-calls list shows no call");
+    const QString recentNumber = textOf(recentRow, QStringLiteral("number"));
+    QVERIFY(!recentNumber.isEmpty());
+    QVERIFY(click(recentRow));
+    QVERIFY(waitFor([&] { return searchInput()->property("text").toString() == recentNumber; }));
+    QVERIFY(!recent->property("expanded").toBool());
+    QVERIFY(click(searchInput()));
+    QVERIFY(keyClick(m_main, Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(keyClick(m_main, Qt::Key_Backspace));
+    QCOMPARE(searchInput()->property("text").toString(), QString());
 
     // The record pages, each with its entries.
     const struct {
@@ -615,6 +644,15 @@ void tst_journeys::pages()
     QVERIFY2(waitFor([&] { return shown(details = item(m_main, QStringLiteral("queueDetails"))); }),
              "a click on a queue shows no details");
     QVERIFY(!textOf(details, QStringLiteral("title")).isEmpty());
+    // The service level is a share of the calls: at most 100%.
+    QString level;
+    QVERIFY(waitFor([&] {
+        for (QQuickItem* figure : items(details, QStringLiteral("figure")))
+            if (figure->property("text").toString().endsWith(QLatin1Char('%')))
+                level = figure->property("text").toString();
+        return !level.isEmpty();
+    }));
+    QVERIFY2(level.chopped(1).toInt() <= 100, qPrintable(QStringLiteral("service level ") + level));
     QVERIFY(click(item(queues, QStringLiteral("overviewButton"))));
     QVERIFY(waitFor([&] { return shown(item(m_main, QStringLiteral("queuesCallersOverview"))); }));
 
