@@ -573,6 +573,25 @@ void tst_journeys::contactEditor()
              "no Edit on the user's own new contact");
     QVERIFY(click(details, QStringLiteral("editButton")));
     QVERIFY(waitFor([&] { return !name->property("readOnly").toBool(); }));
+    // In edit mode nothing of the form lies under its scroll bar.
+    QQuickItem* scrollBar = nullptr;
+    std::function<void(QQuickItem*)> findBar = [&](QQuickItem* parent) {
+        for (QQuickItem* child : parent->childItems()) {
+            if (!scrollBar && child->inherits("QQuickScrollBar") && shown(child))
+                scrollBar = child;
+            findBar(child);
+        }
+    };
+    QTest::qWait(100);
+    findBar(details);
+    if (scrollBar) {
+        const qreal barLeft = scrollBar->mapToScene(QPointF(0, 0)).x();
+        for (const QString& kind : {QStringLiteral("addButton"), QStringLiteral("addLine"), QStringLiteral("nameLine")})
+            for (QQuickItem* part : items(details, kind))
+                if (shown(part))
+                    QVERIFY2(part->mapToScene(QPointF(part->width(), 0)).x() <= barLeft + 0.5,
+                             qPrintable(QStringLiteral("%1 runs under the scroll bar").arg(kind)));
+    }
     QVERIFY(click(name));
     QVERIFY(keyClick(m_main, Qt::Key_End));
     QVERIFY(typeText(name, QStringLiteral("ine")));
