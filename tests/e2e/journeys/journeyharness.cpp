@@ -178,15 +178,27 @@ QString textOf(QObject* under, const QString& name)
     return found ? found->property("text").toString() : QStringLiteral("<no %1>").arg(name);
 }
 
+// The item's centre lies inside every clipping item above it and inside its window.
+static bool centreInSight(const QQuickItem* target)
+{
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    for (const QQuickItem* up = target->parentItem(); up; up = up->parentItem())
+        if (up->clip() && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).contains(centre))
+            return false;
+    const QQuickWindow* window = target->window();
+    return window && QRectF(0, 0, window->width(), window->height()).contains(centre);
+}
+
 bool click(QQuickItem* target, Qt::MouseButton button)
 {
     if (!target) {
         qWarning("journey: nothing to click");
         return false;
     }
-    // Views may replace their delegates while we wait.
+    // Views may replace their delegates while we wait; pop-ups that grow
+    // show their rows only once their clip reaches them.
     QPointer<QQuickItem> guard(target);
-    if (!waitFor([guard] { return guard && shown(guard); }, 3000)) {
+    if (!waitFor([guard] { return guard && shown(guard) && centreInSight(guard); }, 3000)) {
         qWarning().noquote() << "journey: not shown, cannot be clicked:" << (guard ? describe(guard) : QStringLiteral("<gone>"));
         return false;
     }
