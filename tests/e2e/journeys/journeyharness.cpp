@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -349,6 +350,9 @@ void runJourneys()
     QObject* tests = makeJourneys();
     g_result = QTest::qExec(tests, g_testArguments);
     delete tests;
+    // The way out is part of the run: its warnings count too.
+    journeys::clearForbiddenWarnings();
+    journeys::watchWarnings();
     core::instance()->quit();
 }
 
@@ -407,5 +411,11 @@ int main(int argc, char** argv)
     char* programArgv[] = {argv[0], nullptr};
     const int programResult = qMain(programArgc, programArgv);
     journeys::g_service.reset();
+    const QStringList late = journeys::forbiddenWarnings();
+    if (!late.isEmpty()) {
+        std::fprintf(stderr, "FAIL: warnings while the program shut down:\n%s\n",
+                     qPrintable(late.join(QLatin1Char('\n'))));
+        return 1;
+    }
     return g_result != 0 ? g_result : programResult;
 }

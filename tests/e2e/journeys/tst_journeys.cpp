@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -27,13 +28,14 @@ namespace {
 const QString kDesk = QStringLiteral("a-100-desk");
 const QString kLongHistoryName = QStringLiteral("Jan Kowalczyk (Nordwind Logistics)");
 
-// An item of the program showing that text, the one in sight first.
-QQuickItem* itemWithText(QObject* under, const QString& text)
+// The first item under the object that the predicate accepts, the one in
+// sight first.
+QQuickItem* itemMatching(QObject* under, const std::function<bool(QQuickItem*)>& accept)
 {
     QQuickItem* hidden = nullptr;
     std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* parent) -> QQuickItem* {
         for (QQuickItem* child : parent->childItems()) {
-            if (child->property("text").toString() == text) {
+            if (accept(child)) {
                 if (shown(child))
                     return child;
                 if (!hidden)
@@ -53,6 +55,12 @@ QQuickItem* itemWithText(QObject* under, const QString& text)
         return nullptr;
     QQuickItem* found = walk(root);
     return found ? found : hidden;
+}
+
+// An item showing that text, the one in sight first.
+QQuickItem* itemWithText(QObject* under, const QString& text)
+{
+    return itemMatching(under, [&](QQuickItem* candidate) { return candidate->property("text").toString() == text; });
 }
 
 // The text field inside a LineEdit or other composed field.
@@ -227,8 +235,16 @@ void tst_journeys::updateWindow()
     };
     QVERIFY2(waitFor(offered, 10000), "the update that the service offers is not shown");
     QVERIFY(QTest::qWaitForWindowExposed(offer, 3000));
-    QVERIFY(itemWithText(offer, QStringLiteral("A NEW VERSION OF TALVORA IS AVAILABLE!")) ||
-            itemWithText(offer, QStringLiteral("A new version of Talvora is available!")));
+    // The title line in capitals, whether written so or drawn so.
+    const QString title = QStringLiteral("A NEW VERSION OF TALVORA IS AVAILABLE!");
+    QQuickItem* titleLine = itemMatching(offer, [&](QQuickItem* candidate) {
+        const QString text = candidate->property("text").toString();
+        if (text.toUpper() != title)
+            return false;
+        const QFont font = candidate->property("font").value<QFont>();
+        return text == title || font.capitalization() == QFont::AllUppercase;
+    });
+    QVERIFY2(shown(titleLine), "the update window has no title line");
     QCOMPARE(offer->property("newVersion").toString(), QStringLiteral("1.4.0 stable"));
     QVERIFY(itemWithText(offer, QStringLiteral(
         "1.4.0 stable is now available - you have 1.3.1 stable. Would you like to download it now?")));
