@@ -407,7 +407,13 @@ void tst_journeys::profileSelector()
         QVERIFY2(waitFor([&] { return times->property("expanded").toBool() && shown(times); }, 3000),
                  qPrintable(QStringLiteral("a click on %1 opened no time choice").arg(name)));
         QCOMPARE(times->property("profileName").toString(), name);
+        const QString profileId = times->property("profileId").toString();
+        QVERIFY(!profileId.isEmpty());
+        const QString activate = QStringLiteral("/user/profile/") + profileId;
+        const int before = requestCount(QStringLiteral("POST"), activate);
         QVERIFY(click(item(times, QStringLiteral("row_always"))));
+        QVERIFY2(waitFor([&] { return requestCount(QStringLiteral("POST"), activate) == before + 1; }),
+                 qPrintable(QStringLiteral("Always for %1 sent no activation").arg(name)));
         QVERIFY2(waitFor([&] { return core::instance()->activeProfileName() == name; }, 5000), qPrintable(name));
         QVERIFY(waitFor([&] { return textOf(strip, QStringLiteral("profileTitle")) == name; }));
     }
@@ -416,10 +422,12 @@ void tst_journeys::profileSelector()
     QQuickItem* scheduler = item(selector, QStringLiteral("schedulerArea"));
     QVERIFY(waitFor([&] { return selector->height() >= scheduler->parentItem()->y() + scheduler->height(); }));
     QVERIFY(click(scheduler));
-    QVERIFY2(waitFor([&] {
-        return shown(item(m_main, QStringLiteral("scheduleCreator"))) || shown(item(m_main, QStringLiteral("scheduler")));
-    }),
-             "Go to scheduler opened nothing");
+    // A new entry in the schedule editor, for now.
+    QQuickItem* editor = nullptr;
+    QVERIFY2(waitFor([&] { return shown(editor = item(m_main, QStringLiteral("scheduleCreator"))); }),
+             "Go to scheduler opened no schedule editor");
+    QVERIFY(!selector->property("expanded").toBool());
+    QVERIFY(!shown(item(editor, QStringLiteral("removeButton"))));
 }
 
 // The chat page shows a room at once; a message typed in it is sent and shown.
