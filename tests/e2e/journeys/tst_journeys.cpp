@@ -445,6 +445,13 @@ void tst_journeys::chat()
              "the chat page shows no room");
     const QString roomId = room->property("identifier").toString();
     QVERIFY(!roomId.isEmpty());
+    // The room in sight is the selected one: its tab carries no unread mark.
+    QQuickItem* current = nullptr;
+    for (QQuickItem* tab : items(page, QStringLiteral("tabHeader")))
+        if (tab->property("page").value<QQuickItem*>() == room)
+            current = tab;
+    QVERIFY(current);
+    QVERIFY2(!shown(item(current, QStringLiteral("unreadLine"))), "the room in sight is marked unread");
     QVERIFY(waitFor([&] { return !items(room, QStringLiteral("body")).isEmpty(); }));
 
     // A click in the field's lower part still gives it the focus.
@@ -455,6 +462,7 @@ void tst_journeys::chat()
     QTest::mouseClick(m_main, Qt::LeftButton, Qt::NoModifier, low.toPoint());
     QVERIFY2(waitFor([&] { return input->hasActiveFocus(); }, 2000), "a click in the message field left it unfocused");
     const QString text = QStringLiteral("Hello from the journey");
+    QVERIFY(keyClick(m_main, Qt::Key_End));
     for (const QChar ch : text)
         QTest::keyClick(m_main, ch.toLatin1());
     QVERIFY(keyClick(m_main, Qt::Key_Return));
