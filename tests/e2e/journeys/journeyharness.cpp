@@ -252,22 +252,6 @@ bool keyClick(QQuickWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers
     return true;
 }
 
-bool scrollUntil(QQuickItem* over, const std::function<bool()>& check, int steps, int delta)
-{
-    if (!over || !shown(over))
-        return false;
-    for (int i = 0; i < steps; ++i) {
-        if (check())
-            return true;
-        const QPointF centre = over->mapToScene(QPointF(over->width() / 2, over->height() / 2));
-        QWheelEvent wheel(centre, over->window()->mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QGuiApplication::sendEvent(over->window(), &wheel);
-        QTest::qWait(50);
-    }
-    return check();
-}
-
 QQuickWindow* question(const QString& header, int timeoutMs)
 {
     QQuickWindow* found = nullptr;

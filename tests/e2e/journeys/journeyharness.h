@@ -40,8 +40,6 @@ QQuickWindow* window(const QString& name);
 
 // Visible all the way up, in a visible window, with a size: what the user sees.
 bool shown(const QQuickItem* item);
-// Whether the point at the item's centre reaches it, not an item drawn over it.
-bool reachable(QQuickItem* item);
 QString textOf(QObject* under, const QString& name);
 // The item and its parents with their visibility and size, for failure messages.
 QString describe(const QQuickItem* item);
@@ -53,8 +51,6 @@ bool click(QObject* under, const QString& name);
 // Makes the item's window the active one and types the text key by key.
 bool typeText(QQuickItem* field, const QString& text);
 bool keyClick(QQuickWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// Turns the mouse wheel over the item until check() holds (at most steps notches).
-bool scrollUntil(QQuickItem* over, const std::function<bool()>& check, int steps = 40, int delta = -120);
 
 // The shared question window once it shows the header, and its answer.
 QQuickWindow* question(const QString& header, int timeoutMs = 5000);
