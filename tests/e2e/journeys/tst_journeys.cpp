@@ -223,9 +223,9 @@ bool tst_journeys::clickAside()
     return click(item(item(m_main, QStringLiteral("topMenuBar")), QStringLiteral("logo")));
 }
 
-// Install downloads and verifies the installer; Cancel asks question 4
-// first; "Remind me later" only hides the offer; Skip asks question 10 and
-// stores the skipped version, which is offered no more.
+// Install downloads and verifies the installer (a wrong file is refused);
+// Cancel asks question 4 first; "Remind me later" only hides the offer; Skip
+// asks question 10 and stores the skipped version, which is offered no more.
 void tst_journeys::updateWindow()
 {
     QQuickWindow* offer = nullptr;
@@ -294,6 +294,23 @@ void tst_journeys::updateWindow()
     QCOMPARE(requestCount(QStringLiteral("GET"), file), 1);
     QVERIFY(readSetting(QStringLiteral("preferences/skippedUpdates")).toByteArray().isEmpty());
 
+    // A download that is not the installer the manifest names fails its check.
+    ravuservice::Fault wrongFile;
+    wrongFile.action = ravuservice::Fault::Action::NonJsonBody;
+    wrongFile.times = 1;
+    service()->setFault(QStringLiteral("GET"), QStringLiteral("/talvora/x86/{branch}/{file}"), wrongFile);
+    QVERIFY(click(item(preferences, QStringLiteral("updateNowButton"))));
+    QVERIFY(waitFor(offered, 5000));
+    QVERIFY(QTest::qWaitForWindowExposed(offer, 3000));
+    QVERIFY(click(itemWithText(offer, QStringLiteral("Install update"))));
+    ask = question(QStringLiteral("Error"), 10000);
+    QVERIFY2(ask, "a wrong installer passed its check");
+    QCOMPARE(ask->property("content").toString(), QStringLiteral("Downloaded file did not pass validation test"));
+    QVERIFY(!window(QStringLiteral("updateConfirmationWindow"))->isVisible());
+    QVERIFY(answer(ask, true));
+    QCOMPARE(requestCount(QStringLiteral("GET"), file), 2);
+    service()->clearFaults();
+
     // Again, and this time the download runs to its end; the file is checked
     // against the manifest before the offer to install.
     QVERIFY(click(item(preferences, QStringLiteral("updateNowButton"))));
@@ -303,7 +320,7 @@ void tst_journeys::updateWindow()
     QQuickWindow* confirmation = window(QStringLiteral("updateConfirmationWindow"));
     QVERIFY(confirmation);
     QVERIFY2(waitFor([&] { return confirmation->isVisible(); }, 10000), "the downloaded installer was not offered");
-    QCOMPARE(requestCount(QStringLiteral("GET"), file), 2);
+    QCOMPARE(requestCount(QStringLiteral("GET"), file), 3);
     QVERIFY(!progress->isVisible());
     const QString downloaded =
         QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + QStringLiteral("/Talvora-1.4.0.msi");
