@@ -680,7 +680,13 @@ void tst_journeys::pages()
              "the search bar offers no recent calls");
     QVERIFY(click(item(searchBar, QStringLiteral("historyButton"))));
     QQuickItem* recent = item(searchBar, QStringLiteral("callsHistoryList"));
-    QQuickItem* recentRow = settled([&] { return item(recent, QStringLiteral("historyRow0")); });
+    // Its last row lies furthest over the panels below the call area.
+    QQuickItem* recentRow = settled([&]() -> QQuickItem* {
+        QQuickItem* last = nullptr;
+        for (int i = 0; QQuickItem* row = item(recent, QStringLiteral("historyRow%1").arg(i)); ++i)
+            last = row;
+        return last;
+    });
     QVERIFY2(recentRow, "the recent-calls list shows no call");
     const QString recentNumber = textOf(recentRow, QStringLiteral("number"));
     QVERIFY(!recentNumber.isEmpty());
