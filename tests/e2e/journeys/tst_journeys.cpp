@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -253,8 +254,18 @@ void tst_journeys::updateWindow()
 
     // Install, then cancel while the installer still arrives.
     service()->demo().setPacing({16 * 1024, 150});
-    const QString file = QStringLiteral("/talvora/x86/stable/Talvora-1.4.0.msi");
     QVERIFY(click(itemWithText(offer, QStringLiteral("Install update"))));
+    // The installer this platform takes, as the manifest names it.
+    QString file;
+    QVERIFY2(waitFor([&] {
+        const QList<ravuservice::RecordedRequest> all = service()->requests();
+        for (const ravuservice::RecordedRequest& request : all)
+            if (request.method == QLatin1String("GET") && request.path.startsWith(QLatin1String("/talvora/x86/stable/")) &&
+                !request.path.endsWith(QLatin1String(".php")))
+                file = request.path;
+        return !file.isEmpty();
+    }),
+             "Install update asked for no installer");
     QQuickWindow* progress = nullptr;
     QVERIFY(waitFor([&] {
         progress = window(QStringLiteral("downloadUpdateProgressWindow"));
@@ -322,10 +333,17 @@ void tst_journeys::updateWindow()
     QVERIFY2(waitFor([&] { return confirmation->isVisible(); }, 10000), "the downloaded installer was not offered");
     QCOMPARE(requestCount(QStringLiteral("GET"), file), 3);
     QVERIFY(!progress->isVisible());
-    const QString downloaded =
-        QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + QStringLiteral("/Talvora-1.4.0.msi");
+    const QString downloaded = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) +
+                               file.mid(file.lastIndexOf(QLatin1Char('/')));
     QVERIFY2(QFile::exists(downloaded), qPrintable(downloaded));
-    QCOMPARE(QFileInfo(downloaded).size(), qint64(1048576));
+    const qint64 size = service()->demo().locked([](ravuservice::DemoState& state) {
+        const QJsonArray stable = state.updates.value(QStringLiteral("branches")).toObject().value(QStringLiteral("stable")).toArray();
+        for (const QJsonValue& entry : stable)
+            if (entry.toObject().value(QStringLiteral("version")).toString() == QLatin1String("1.4.0"))
+                return qint64(entry.toObject().value(QStringLiteral("size")).toInt());
+        return qint64(-1);
+    });
+    QCOMPARE(QFileInfo(downloaded).size(), size);
     QVERIFY(answer(confirmation, false));
     QVERIFY(waitFor([&] { return !confirmation->isVisible(); }));
 
