@@ -25,3 +25,76 @@ function(ravu_add_qtest name)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# ravu_add_deployment(<target> <STATIC|OBJECT> <deployment.ini> [<files the CAs are made from>...])
+# The deployment built into the program: the INI file and the five CA
+# certificate resources written from its caFiles, with the two functions
+# that deployment.cpp calls to reach them. The repository's local
+# deployment reads its CA from the local service's folder at run time
+# instead, since that CA exists only once the service has run.
+function(ravu_add_deployment target type ini)
+  set(root ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  set(names AddTrustExternalCARoot AddTrustExternalCARoot_2015 COMODOHigh-AssuranceSecureServerCA
+      COMODOHigh-AssuranceSecureServerCA_2015 ComodoRSADomainValidationSecureServerCA_2015)
+  set(crts "")
+  set(qrc "<RCC>\n    <qresource prefix=\"/\">\n        <file alias=\"deployment/deployment.ini\">${ini}</file>\n")
+  foreach(name ${names})
+    list(APPEND crts ${root}/certificate/certificate/${name}.crt)
+    string(APPEND qrc "        <file>certificate/certificate/${name}.crt</file>\n")
+  endforeach()
+  string(APPEND qrc "    </qresource>\n</RCC>\n")
+  file(MAKE_DIRECTORY ${root}/certificate/certificate)
+  file(CONFIGURE OUTPUT ${root}/${target}.qrc CONTENT "${qrc}")
+
+  # the CA files as the deployment names them, so that a changed CA is
+  # picked up
+  set(cas "")
+  get_filename_component(dir ${ini} DIRECTORY)
+  if(EXISTS ${ini})
+    file(STRINGS ${ini} line REGEX "^caFiles[ \t]*=")
+  endif()
+  if(line)
+    string(REGEX REPLACE "^caFiles[ \t]*=([^;]*).*$" "\\1" line "${line}")
+    string(REPLACE "," ";" line "${line}")
+    foreach(ca ${line})
+      string(STRIP "${ca}" ca)
+      if(NOT IS_ABSOLUTE "${ca}")
+        set(ca ${dir}/${ca})
+      endif()
+      if(EXISTS ${ca})
+        list(APPEND cas ${ca})
+      endif()
+    endforeach()
+  endif()
+  add_custom_command(OUTPUT ${crts}
+    COMMAND ${CMAKE_COMMAND} -DDEPLOYMENT=${ini} -DOUT_DIR=${root}/certificate/certificate
+            -P ${PROJECT_SOURCE_DIR}/src/certificate/make-certificates.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/src/certificate/make-certificates.cmake ${ini} ${cas} ${ARGN}
+    COMMENT "Writing the CA certificates of ${target}" VERBATIM)
+
+  get_filename_component(local ${PROJECT_SOURCE_DIR}/deploy/local.ini REALPATH)
+  get_filename_component(given ${ini} REALPATH)
+  if(given STREQUAL local)
+    set(isLocal true)
+  else()
+    set(isLocal false)
+  endif()
+  file(CONFIGURE OUTPUT ${root}/${target}.cpp CONTENT
+"// Written by the build: the deployment this program is built with.
+#include <QtGlobal>
+
+void initBuiltInDeploymentResources()
+{
+    Q_INIT_RESOURCE(${target});
+}
+
+bool builtInDeploymentIsLocal()
+{
+    return ${isLocal};
+}
+")
+  qt5_add_resources(resources ${root}/${target}.qrc)
+  add_library(${target} ${type} ${root}/${target}.cpp ${resources} ${crts})
+  target_link_libraries(${target} PUBLIC Qt5::Core)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()

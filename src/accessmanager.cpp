@@ -102,8 +102,7 @@ accessManager::accessManager() : QNetworkAccessManager(nullptr)
 
     connect(this, &QNetworkAccessManager::finished, this, &accessManager::requestFinished);
     core* c = core::instance();
-    if (c->metaObject()->indexOfSignal("ownUserIdChanged()") >= 0)
-        connect(c, SIGNAL(ownUserIdChanged()), this, SLOT(ownUserIdChanged()));
+    connect(c, &core::ownUserIdChanged, this, &accessManager::ownUserIdChanged);
     connect(&m_resendTimer, &QTimer::timeout, this, &accessManager::resendRequest);
     m_resendTimer.start();
     connect(this, &accessManager::connectionError, this, &accessManager::onConnectionError,

@@ -7,6 +7,12 @@
 #include <QStringList>
 #include <QUrl>
 
+// Provided by the deployment the program is linked with: registers its
+// resources (the INI file and the CA certificates), and tells whether it is
+// the local service's, whose CA is read from that service's folder.
+void initBuiltInDeploymentResources();
+bool builtInDeploymentIsLocal();
+
 // Where the service lives and whom to trust: one small INI file, either the
 // one built into the program or the one the RAVU_DEPLOYMENT environment
 // variable names, read once at start.
@@ -46,6 +52,9 @@ public:
     QSslConfiguration restConfiguration() const { return m_restConfiguration; }
 
 private:
+    // compiledCaFiles, when given, replaces the files caFiles names.
+    static deployment read(const QString& path, const QString& caBase, const QStringList* compiledCaFiles);
+
     bool m_valid = false;
     QString m_fileName;
     QUrl m_apiBaseUrl;

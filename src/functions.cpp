@@ -6,6 +6,8 @@
 
 #include "core.h"
 
+#include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -159,16 +161,42 @@ int jsonTextToInt(const QJsonObject& object, const QString& key)
     return ok ? n : 0;
 }
 
-void connectQml(QObject* sender, const char* signal, QObject* receiver, const char* method, Qt::ConnectionType type)
+namespace {
+
+// "objectName (Class)" of a QML object, so that a missing name points at the file.
+QString describeObject(const QObject* object)
 {
-    if (!sender || !receiver)
-        return;
+    if (!object)
+        return QStringLiteral("(no object)");
+    const QString name = object->objectName();
+    const QString type = QString::fromLatin1(object->metaObject()->className());
+    return name.isEmpty() ? type : QStringLiteral("\"%1\" (%2)").arg(name, type);
+}
+
+} // namespace
+
+bool connectQml(QObject* sender, const char* signal, QObject* receiver, const char* method, Qt::ConnectionType type)
+{
+    // SIGNAL()/SLOT() texts carry a one-digit code before the signature.
     const QByteArray signalSignature = QMetaObject::normalizedSignature(signal + 1);
     const QByteArray methodSignature = QMetaObject::normalizedSignature(method + 1);
-    if (sender->metaObject()->indexOfSignal(signalSignature.constData()) < 0 ||
-        receiver->metaObject()->indexOfMethod(methodSignature.constData()) < 0)
-        return;
-    QObject::connect(sender, signal, receiver, method, type);
+    if (!sender || !receiver) {
+        qWarning().noquote() << "QML connection missing:" << describeObject(sender) << "signal"
+                             << QString::fromLatin1(signalSignature) << "to" << describeObject(receiver) << "method"
+                             << QString::fromLatin1(methodSignature) << "- an object was not found";
+        return false;
+    }
+    if (sender->metaObject()->indexOfSignal(signalSignature.constData()) < 0) {
+        qWarning().noquote() << "QML connection missing:" << describeObject(sender) << "has no signal"
+                             << QString::fromLatin1(signalSignature);
+        return false;
+    }
+    if (receiver->metaObject()->indexOfMethod(methodSignature.constData()) < 0) {
+        qWarning().noquote() << "QML connection missing:" << describeObject(receiver) << "has no method"
+                             << QString::fromLatin1(methodSignature);
+        return false;
+    }
+    return bool(QObject::connect(sender, signal, receiver, method, type));
 }
 
 QObject* findQmlObject(QObject* root, const QString& name)
@@ -180,12 +208,31 @@ QObject* findQmlObject(QObject* root, const QString& name)
     return root->findChild<QObject*>(name);
 }
 
+QString runtimeFilePath(const QString& programFolder, const QString& installedFolder, const QString& besideProgram)
+{
+    const QString top = besideProgram.section(QLatin1Char('/'), 0, 0);
+    const QString installedRoot = programFolder + QLatin1Char('/') + installedFolder + QLatin1Char('/');
+    if (!installedFolder.isEmpty() && !top.isEmpty() && QFileInfo::exists(installedRoot + top))
+        return QDir::cleanPath(installedRoot + besideProgram);
+    return programFolder + QLatin1Char('/') + besideProgram;
+}
+
+QString installedLibraryFolder()
+{
+    return QStringLiteral(RAVU_INSTALLED_LIBRARY_FOLDER);
+}
+
+QString installedDataFolder()
+{
+    return QStringLiteral(RAVU_INSTALLED_DATA_FOLDER);
+}
+
 QString vendorLibraryPath(const char* variable, const QString& besideProgram)
 {
     const QString configured = qEnvironmentVariable(variable);
     if (!configured.isEmpty())
         return configured;
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + besideProgram;
+    return runtimeFilePath(QCoreApplication::applicationDirPath(), installedLibraryFolder(), besideProgram);
 }
 
 void setOkMessage(QObject* messageBox, const QString& header, const QString& content)

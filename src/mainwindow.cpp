@@ -2,6 +2,7 @@
 
 #include "accessmanager.h"
 #include "core.h"
+#include "functions.h"
 #include "headset/headsetapi.h"
 #include "headset/jabraservice.h"
 #include "headset/plantronicsservice.h"
@@ -47,13 +48,9 @@ mainWindow::mainWindow(QObject* root) : QObject(nullptr), m_root(root)
     connect(c, &core::trayMenuOpen, this, &mainWindow::trayActivated, Qt::UniqueConnection);
     connect(c, &core::quitRequest, this, &mainWindow::hideWindow, Qt::UniqueConnection);
     connect(c, &core::cleanRequest, this, qOverload<>(&mainWindow::clear));
-    if (root) {
-        // The QML signals are found by name; a root without them is tolerated.
-        if (root->metaObject()->indexOfSignal("reconnect()") >= 0)
-            connect(root, SIGNAL(reconnect()), this, SLOT(refreshTokenAndReload()), Qt::UniqueConnection);
-        if (root->metaObject()->indexOfSignal("logout()") >= 0)
-            connect(root, SIGNAL(logout()), this, SLOT(hideWindow()), Qt::UniqueConnection);
-    }
+    // The QML signals are found by name.
+    connectQml(root, SIGNAL(reconnect()), this, SLOT(refreshTokenAndReload()));
+    connectQml(root, SIGNAL(logout()), this, SLOT(hideWindow()));
     connect(&m_timer, &QTimer::timeout, this, &mainWindow::authorisationFinished, Qt::UniqueConnection);
     connect(m_authorisation, qOverload<>(&authorisation::authorisationFinished), &m_timer, qOverload<>(&QTimer::start),
             Qt::UniqueConnection);
@@ -79,11 +76,8 @@ void mainWindow::authorisationFinished()
 
 void mainWindow::trayActivated()
 {
-    if (auto* window = qobject_cast<QQuickWindow*>(m_root)) {
-        window->show();
-        window->raise();
-        window->requestActivate();
-    }
+    // The state holder's raise also restores a minimised window.
+    core::instance()->raiseWindow(qobject_cast<QQuickWindow*>(m_root));
 }
 
 void mainWindow::refreshTokenAndReload()

@@ -329,6 +329,10 @@ int qMain(int argc, char** argv)
     if (terminationRequested)
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     const int result = app.exec();
+    // The headset threads post to the softphone facade, a static that is
+    // destroyed after this returns, before core and its HeadsetApi: they stop
+    // here, while it lives.
+    c->headsetApi->shutdown();
     c->setEngine(nullptr);
     c->websocket = nullptr;
     c->plantronics = nullptr;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace startupEntry {
 
@@ -65,6 +66,16 @@ QString execValue(const QString& program)
     return out;
 }
 
+QString command(const QString& program)
+{
+    const QFileInfo info(program);
+    const QString found = QStandardPaths::findExecutable(info.fileName());
+    if (!found.isEmpty() && !info.canonicalFilePath().isEmpty() &&
+        QFileInfo(found).canonicalFilePath() == info.canonicalFilePath())
+        return info.fileName();
+    return program;
+}
+
 bool set(const QString& name, const QString& program)
 {
     if (!QDir().mkpath(folder()))
@@ -79,10 +90,10 @@ bool set(const QString& name, const QString& program)
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=%1\n"
-                                        "Exec=%2\n"
+                                        "Exec=%2 %u\n"
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
-                             .arg(name, execValue(program));
+                             .arg(name, execValue(command(program)));
     file.write(text.toUtf8());
     return file.commit();
 }

@@ -14,8 +14,13 @@ QString folder();
 QString filePath(const QString& name);
 
 // Writes the entry, atomically, so that the session starts program with no
-// arguments. False when it could not be written.
+// arguments. Its Exec line is the one of the program's installed desktop
+// entry ("ravu %u"; the session passes no link). False when it could not be
+// written.
 bool set(const QString& name, const QString& program);
+// The command that starts program: its bare name when the search path finds
+// this very program under it (an installed program), else its path.
+QString command(const QString& program);
 // Removes the entry; true when none is left.
 bool remove(const QString& name);
 

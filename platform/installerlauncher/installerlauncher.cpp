@@ -20,6 +20,18 @@ void InstallerLauncher::setInstance(InstallerLauncher* launcher)
     g_replacement = launcher;
 }
 
+QString InstallerLauncher::platformTag()
+{
+    return QStringLiteral("Q_OS_LINUX");
+}
+
+bool InstallerLauncher::isPackageName(const QString& fileName)
+{
+    // A Debian package, which the desktop hands to its package installer.
+    static const QString suffix = QStringLiteral(".deb");
+    return fileName.size() > suffix.size() && fileName.endsWith(suffix);
+}
+
 QString DesktopInstallerLauncher::program()
 {
     return QStringLiteral("xdg-open");

@@ -17,6 +17,12 @@ public:
     static InstallerLauncher* instance();
     // Replaces the launcher (not owned); nullptr brings the desktop one back.
     static void setInstance(InstallerLauncher* launcher);
+
+    // The update portal's tag for the installers of this platform.
+    static QString platformTag();
+    // Whether a file of that name is an installer package of this platform:
+    // anything else would be opened by whatever handles its type.
+    static bool isPackageName(const QString& fileName);
 };
 
 // The desktop's default handler, through xdg-open.

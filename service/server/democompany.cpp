@@ -169,9 +169,57 @@ DemoCompany::DemoCompany()
     reset();
 }
 
+namespace {
+// Users "g1" to "g<count>" with names, an extension from 20000 on, a mobile
+// number and an e-mail address; presence spread over the usual states.
+void addGeneratedUsers(DemoState& state, int count)
+{
+    static const char* const first[] = {"Anna", "Bartosz", "Cecilia", "Dawid", "Elin", "Filip", "Greta", "Henrik",
+                                        "Ida", "Jakub", "Karin", "Lukas", "Maja", "Nils", "Olga", "Piotr"};
+    static const char* const last[] = {"Nowak", "Berg", "Wiśniewska", "Holm", "Zielińska", "Lund", "Kowalska",
+                                       "Strand", "Mazur", "Ek", "Krawczyk", "Sjöberg", "Wójcik", "Falk"};
+    static const char* const statuses[] = {"0", "0", "0", "1", "8", "0", "-1"};
+    for (int i = 1; i <= count; ++i) {
+        const QString id = QStringLiteral("g%1").arg(i);
+        const QString name = QString::fromUtf8(first[i % 16]);
+        const QString surname = QString::fromUtf8(last[(i / 16) % 14]) + QString::number(i);
+        const QString email = QStringLiteral("user%1@nordhaven.example").arg(i);
+        QJsonArray fields{QJsonObject{{QStringLiteral("id"), id + QStringLiteral("e")},
+                                      {QStringLiteral("type"), QStringLiteral("email")},
+                                      {QStringLiteral("field"), email},
+                                      {QStringLiteral("label"), QString()}},
+                          QJsonObject{{QStringLiteral("id"), id + QStringLiteral("m")},
+                                      {QStringLiteral("type"), QStringLiteral("mobile")},
+                                      {QStringLiteral("field"), QStringLiteral("00486%1").arg(i, 8, 10, QLatin1Char('0'))},
+                                      {QStringLiteral("label"), QString()}}};
+        state.users.append(QJsonObject{{QStringLiteral("id"), id},
+                                       {QStringLiteral("name"), name},
+                                       {QStringLiteral("surname"), surname},
+                                       {QStringLiteral("extension"), QString::number(20000 + i)},
+                                       {QStringLiteral("note_text"), QString()},
+                                       {QStringLiteral("status"), QLatin1String(statuses[i % 7])},
+                                       {QStringLiteral("default_pbx_profile_id"), QStringLiteral("1")},
+                                       {QStringLiteral("force_pbx_profile_id"), QString()},
+                                       {QStringLiteral("favorite"), QStringLiteral("0")},
+                                       {QStringLiteral("pbx_folders_ids"), QJsonArray()},
+                                       {QStringLiteral("fields"), fields},
+                                       {QStringLiteral("email"), email},
+                                       {QStringLiteral("avatars"), QJsonArray()},
+                                       {QStringLiteral("pbx_avatar_id"), QString()}});
+    }
+}
+} // namespace
+
+void DemoCompany::setGeneratedUsers(int count)
+{
+    m_generatedUsers = std::max(0, count);
+    reset();
+}
+
 void DemoCompany::reset()
 {
     DemoState fresh = load(QDateTime::currentDateTime());
+    addGeneratedUsers(fresh, m_generatedUsers);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_state = std::move(fresh);
 }
@@ -633,6 +681,26 @@ void endCall(DemoState& state, const QString& callId, const QDateTime& now, Demo
         {QStringLiteral("pbx_recording_id"), call.storedRecordingId}};
     state.history.prepend(cdr);
     events.append({state.ownUserId, QStringLiteral("Cdr"), cdr});
+    // An incoming call nobody answered goes to the mailbox.
+    if (incoming && !call.answered.isValid()) {
+        const QString name = text(party, "name");
+        const QString callerId = name.isEmpty() ? number : QStringLiteral("\"%1\" <%2>").arg(name, number);
+        leaveVoicemail(state, callerId, text(party, "pbx_contact_id"), now, QStringLiteral("VoicemailWaiting"), events);
+    }
+}
+
+QJsonObject leaveVoicemail(DemoState& state, const QString& callerId, const QString& contactId, const QDateTime& now,
+                           const QString& eventType, DemoEvents& events)
+{
+    const QJsonObject voicemail{{QStringLiteral("id"), state.newId(QStringLiteral("v"))},
+                                {QStringLiteral("callerid"), callerId},
+                                {QStringLiteral("duration"), QStringLiteral("3")},
+                                {QStringLiteral("remote_pbx_contact_id"), contactId},
+                                {QStringLiteral("datetime"), isoText(now)},
+                                {QStringLiteral("tone"), 523}};
+    state.voicemails.prepend(voicemail);
+    events.append({state.ownUserId, eventType, voicemailObject(voicemail)});
+    return voicemail;
 }
 
 } // namespace ravuservice

@@ -107,6 +107,9 @@ public:
 
     // Back to the fixture, times taken from now.
     void reset();
+    // Colleagues made up beside the fixture's, for measuring a company of
+    // that size; kept across resets.
+    void setGeneratedUsers(int count);
     QString ownUserId() const;
     void setSipPassword(const QString& password);
     QString sipPassword() const;
@@ -124,6 +127,7 @@ private:
     DemoState m_state;
     QString m_sipPassword;
     DemoPacing m_pacing;
+    int m_generatedUsers = 0;
 };
 
 // Helpers over a locked state.
@@ -161,6 +165,11 @@ void updateOwnStatus(DemoState& state, DemoEvents& events);
 // A call that has ended for the user: its history entry, and the recording
 // it was making.
 void endCall(DemoState& state, const QString& callId, const QDateTime& now, DemoEvents& events);
+// A voicemail left in the user's mailbox, announced with the event type given
+// ("VoicemailWaiting" for a call that went unanswered, "MessageWaiting" for
+// a message left in the mailbox directly).
+QJsonObject leaveVoicemail(DemoState& state, const QString& callerId, const QString& contactId, const QDateTime& now,
+                           const QString& eventType, DemoEvents& events);
 void finishRecording(DemoState& state, DemoCall& call, const QDateTime& now, DemoEvents& events);
 // After any change of the calls: the user-calls event and the presence.
 void callsChanged(DemoState& state, const QDateTime& now, DemoEvents& events);

@@ -3,6 +3,7 @@
 #include "democompany.h"
 #include "eventchannel.h"
 #include "routes.h"
+#include "sipdemo.h"
 #include "tlsmaterial.h"
 #include "uploadserver.h"
 
@@ -22,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
@@ -207,12 +209,15 @@ struct LocalService::Private {
     std::unique_ptr<EventChannel> events;
     std::unique_ptr<UploadServer> upload;
     void startUploadServer();
+    std::unique_ptr<SipDemo> sip;
 
     QList<RecordedRequest> records;
     std::unique_ptr<DemoCompany> demo;
 
     static int certificateCallback(SSL* ssl, void* arg);
     bool listen(QString* error);
+    void logRequest(const char* what, const QString& method, const QString& path, int status);
+    std::mutex logMutex;
     void serve(const httplib::Request& in, httplib::Response& out, int serverGeneration);
     Reply answer(const Request& request, const Route* route);
     const Route* findRoute(const QString& method, const QString& rawPath, Request* request) const;
@@ -309,6 +314,16 @@ bool LocalService::Private::listen(QString* error)
     return true;
 }
 
+void LocalService::Private::logRequest(const char* what, const QString& method, const QString& path, int status)
+{
+    const QByteArray line = QByteArray(what) + ' ' + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' +
+                            method.toLatin1() + ' ' + path.toUtf8() +
+                            (status ? ' ' + QByteArray::number(status) : QByteArray()) + '\n';
+    std::lock_guard<std::mutex> lock(logMutex);
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+}
+
 void LocalService::Private::serve(const httplib::Request& in, httplib::Response& out, int serverGeneration)
 {
     RecordedRequest record;
@@ -338,6 +353,8 @@ void LocalService::Private::serve(const httplib::Request& in, httplib::Response&
         std::lock_guard<std::mutex> lock(mutex);
         records.append(record);
     }
+    if (settings.logRequests)
+        logRequest("request", record.method, record.path, 0);
 
     Request request;
     request.method = record.method;
@@ -387,6 +404,8 @@ void LocalService::Private::serve(const httplib::Request& in, httplib::Response&
         reply.body = "<html><body><h1>Service temporarily unavailable</h1></body></html>";
     } else
         reply = answer(request, route);
+    if (settings.logRequests)
+        logRequest("reply", record.method, record.path, reply.status);
 
     out.status = reply.status;
     if (reply.status == 401)
@@ -661,6 +680,8 @@ LocalService::LocalService(Settings settings) : d(new Private)
     d->settings = std::move(settings);
     d->tokenLifetime = d->settings.tokenLifetime;
     d->demo = std::make_unique<DemoCompany>();
+    if (d->settings.generatedUsers > 0)
+        d->demo->setGeneratedUsers(d->settings.generatedUsers);
     d->addDemoRoutes(this);
 }
 
@@ -712,6 +733,10 @@ bool LocalService::start(QString* error)
         });
     }
     d->startUploadServer();
+    if (d->settings.sipServer && !d->sip) {
+        d->sip = std::make_unique<SipDemo>(*this, *d->demo);
+        d->sip->start(d->settings);
+    }
     return d->writeDeployment(error);
 }
 
@@ -733,6 +758,8 @@ void LocalService::stop()
         if (reaper.joinable())
             reaper.join();
     d->reapers.clear();
+    // After the last request: the control route calls into it.
+    d->sip.reset();
 }
 
 void LocalService::stopListening()
@@ -807,6 +834,11 @@ QString LocalService::uploadFolder() const
 UploadServer* LocalService::uploadServer() const
 {
     return d->upload.get();
+}
+
+SipDemo* LocalService::sip() const
+{
+    return d->sip.get();
 }
 
 void LocalService::addRoute(const QString& method, const QString& pattern, Handler handler, bool authenticated)

@@ -17,6 +17,7 @@ namespace ravuservice {
 
 class DemoCompany;
 class EventChannel;
+class SipDemo;
 class UploadServer;
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
@@ -106,7 +107,22 @@ struct Settings {
     // The log-upload (SFTP) server on 127.0.0.1, with its host key kept in
     // the state folder; the deployment file names its real port and key.
     bool uploadServer = false;
+    // Made-up colleagues beside the demo's, for measurements at company scale.
+    int generatedUsers = 0;
+    // Prints a line to standard output when a request arrives and when its
+    // reply is ready, with the time in milliseconds since the epoch.
+    bool logRequests = false;
     quint16 uploadPort = 0; // 0: any free port
+    // The SIP server (Kamailio, a child process) and the colleagues' SIP
+    // endpoints; the provisioning reply then names that server.
+    bool sipServer = false;
+    quint16 sipPort = 5060; // UDP and TCP on 127.0.0.1, TLS on the next port; 0: free ports
+    QString sipTransport = QStringLiteral("udp"); // the provisioned transport: udp, tcp or tls
+    QString sipSrtp = QStringLiteral("no");       // the provisioned SRTP use: no, prefer or yes
+    int colleagueAnswerDelayMs = 2500; // how long a colleague's phone rings before it answers
+    int colleagueTalkMs = 20000;       // how long it talks before it hangs up
+    int colleagueRingMs = 30000;       // how long its call to the user rings unanswered
+    QString colleagueMediaFile;        // what it plays; empty: the file built with the service
 };
 
 // The local stand-in of the hosted service: HTTPS on 127.0.0.1 with its own
@@ -141,6 +157,8 @@ public:
     QString uploadFolder() const;
     // The log-upload server; null unless the settings ask for it and it listens.
     UploadServer* uploadServer() const;
+    // The SIP server and colleagues; null unless the settings ask for them.
+    SipDemo* sip() const;
 
     // Routes: method and a path pattern whose {name} segments match one
     // segment each. An authenticated route answers 401 unless the request

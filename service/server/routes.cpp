@@ -10,6 +10,7 @@ void registerDemoRoutes(LocalService& service, DemoCompany& company)
     addQueueRoutes(service, company);
     addCallRoutes(service, company);
     addPortalRoutes(service, company);
+    addControlRoutes(service, company);
     // Its GET /user/{userId} must come after every fixed /user/<word>.
     addUserRoutes(service, company);
 }

@@ -19,6 +19,7 @@ void addChatRoutes(LocalService& service, DemoCompany& company);
 void addQueueRoutes(LocalService& service, DemoCompany& company);
 void addCallRoutes(LocalService& service, DemoCompany& company);
 void addPortalRoutes(LocalService& service, DemoCompany& company);
+void addControlRoutes(LocalService& service, DemoCompany& company);
 
 // Replies and events shared by the routes.
 Reply jsonReply(const QJsonObject& object, int status = 200);

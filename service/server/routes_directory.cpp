@@ -163,7 +163,8 @@ void addDirectoryRoutes(LocalService& service, DemoCompany& company)
                                       {QStringLiteral("name"), name},
                                       {QStringLiteral("pbx_user_id"), owner},
                                       {QStringLiteral("creator_pbx_user_id"), request.userId},
-                                      {QStringLiteral("origin"), QStringLiteral("manual")},
+                                      // made through the API, so its creator may edit it
+                                      {QStringLiteral("origin"), QStringLiteral("api")},
                                       {QStringLiteral("favorite"), QStringLiteral("0")},
                                       {QStringLiteral("pbx_folders_ids"), QJsonArray()},
                                       {QStringLiteral("fields"), fields}};
@@ -223,6 +224,39 @@ void addDirectoryRoutes(LocalService& service, DemoCompany& company)
                 event.insert(QStringLiteral("pbx_contact_id"), id);
                 events.append({audience(state.contacts.at(index)), QStringLiteral("ContactFieldCreate"), event});
                 return jsonReply(field);
+            });
+        });
+
+    // A field edited elsewhere (the web portal of the hosted service).
+    service.addRoute(
+        QStringLiteral("PATCH"), QStringLiteral("/contact/{contactId}/field/{fieldId}"), [s, c](const Request& request) {
+            return change(*s, *c, [&](DemoState& state, DemoEvents& events) {
+                const QString id = request.arg.value(QStringLiteral("contactId"));
+                const QString fieldId = request.arg.value(QStringLiteral("fieldId"));
+                const int index = visibleContact(state, id, request.userId);
+                if (index < 0)
+                    return notFound(QStringLiteral("no such contact"));
+                QJsonArray fields = state.contacts.at(index).value(QStringLiteral("fields")).toArray();
+                for (int i = 0; i < fields.size(); ++i) {
+                    QJsonObject field = fields.at(i).toObject();
+                    if (text(field, "id") != fieldId)
+                        continue;
+                    const QString type = request.form.value(QStringLiteral("type"), text(field, "type"));
+                    const QString value = request.form.value(QStringLiteral("field"));
+                    if (!kContactFieldTypes.contains(type) || value.isEmpty())
+                        return badRequest(QStringLiteral("a field needs a known type and a value"));
+                    field.insert(QStringLiteral("type"), type);
+                    field.insert(QStringLiteral("field"), value);
+                    fields[i] = field;
+                    state.contacts[index].insert(QStringLiteral("fields"), fields);
+                    events.append({audience(state.contacts.at(index)), QStringLiteral("ContactFieldUpdate"),
+                                   QJsonObject{{QStringLiteral("pbx_contact_id"), id},
+                                               {QStringLiteral("id"), fieldId},
+                                               {QStringLiteral("type"), type},
+                                               {QStringLiteral("field"), value}}});
+                    return jsonReply(field);
+                }
+                return notFound(QStringLiteral("no such field"));
             });
         });
 

@@ -32,6 +32,18 @@ installer installerOf(const QString& version, int size)
     return it.value();
 }
 
+// Each release has a Windows installer ("file") and a Debian package
+// ("package"), both made of the same demo bytes.
+struct installerKind {
+    const char* key;
+    const char* platform;
+    const char* contentType;
+};
+const installerKind kInstallerKinds[] = {
+    {"file", "Q_OS_WIN32", "application/x-msi"},
+    {"package", "Q_OS_LINUX", "application/vnd.debian.binary-package"},
+};
+
 QJsonArray releases(const DemoState& state, const QString& branch)
 {
     return state.updates.value(QStringLiteral("branches")).toObject().value(branch).toArray();
@@ -54,16 +66,21 @@ void addPortalRoutes(LocalService& service, DemoCompany& company)
             for (const QJsonValue& value : entries) {
                 const QJsonObject entry = value.toObject();
                 const installer file = installerOf(text(entry, "version"), entry.value(QStringLiteral("size")).toInt());
-                const QString url =
-                    s->baseUrl() + QStringLiteral("/talvora/x86/") + branch + QLatin1Char('/') + text(entry, "file");
-                versions.append(
-                    QJsonObject{{QStringLiteral("version"), text(entry, "version")},
-                                {QStringLiteral("branch"), branch},
-                                {QStringLiteral("platforms"),
-                                 QJsonArray{QJsonObject{{QStringLiteral("platform"), QStringLiteral("Q_OS_WIN32")},
-                                                        {QStringLiteral("url"), url},
-                                                        {QStringLiteral("sha1"), QString::fromLatin1(file.sha1)},
-                                                        {QStringLiteral("length"), file.bytes.size()}}}}});
+                QJsonArray platforms;
+                for (const auto& kind : kInstallerKinds) {
+                    const QString name = text(entry, kind.key);
+                    if (name.isEmpty())
+                        continue;
+                    platforms.append(QJsonObject{
+                        {QStringLiteral("platform"), QLatin1String(kind.platform)},
+                        {QStringLiteral("url"), s->baseUrl() + QStringLiteral("/talvora/x86/") + branch +
+                                                    QLatin1Char('/') + name},
+                        {QStringLiteral("sha1"), QString::fromLatin1(file.sha1)},
+                        {QStringLiteral("length"), file.bytes.size()}});
+                }
+                versions.append(QJsonObject{{QStringLiteral("version"), text(entry, "version")},
+                                            {QStringLiteral("branch"), branch},
+                                            {QStringLiteral("platforms"), platforms}});
             }
             return jsonReply(QJsonObject{{QStringLiteral("versions"), versions}});
         },
@@ -87,16 +104,18 @@ void addPortalRoutes(LocalService& service, DemoCompany& company)
             const QJsonArray entries = c->locked([&](DemoState& state) { return releases(state, branch); });
             for (const QJsonValue& value : entries) {
                 const QJsonObject entry = value.toObject();
-                if (text(entry, "file") != name)
-                    continue;
-                const DemoPacing pacing = c->pacing();
-                Reply reply =
-                    bytesReply(installerOf(text(entry, "version"), entry.value(QStringLiteral("size")).toInt()).bytes,
-                               "application/x-msi");
-                reply.chunked = true;
-                reply.chunkSize = pacing.chunkBytes;
-                reply.chunkDelayMs = pacing.chunkDelayMs;
-                return reply;
+                for (const auto& kind : kInstallerKinds) {
+                    if (text(entry, kind.key) != name)
+                        continue;
+                    const DemoPacing pacing = c->pacing();
+                    Reply reply = bytesReply(
+                        installerOf(text(entry, "version"), entry.value(QStringLiteral("size")).toInt()).bytes,
+                        kind.contentType);
+                    reply.chunked = true;
+                    reply.chunkSize = pacing.chunkBytes;
+                    reply.chunkDelayMs = pacing.chunkDelayMs;
+                    return reply;
+                }
             }
             return notFound(QStringLiteral("no such installer"));
         },

@@ -215,6 +215,44 @@ void addUserRoutes(LocalService& service, DemoCompany& company)
         return reply;
     });
 
+    // A field edited elsewhere (the web portal of the hosted service).
+    service.addRoute(
+        QStringLiteral("PATCH"), QStringLiteral("/user/{userId}/field/{fieldId}"), [s, c](const Request& request) {
+            DemoEvents events;
+            const Reply reply = c->locked([&](DemoState& state) {
+                const QString userId = request.arg.value(QStringLiteral("userId"));
+                if (userId != request.userId)
+                    return forbidden(QStringLiteral("only your own fields"));
+                const int index = indexOf(state.users, userId);
+                if (index < 0)
+                    return notFound(QStringLiteral("no such user"));
+                const QString fieldId = request.arg.value(QStringLiteral("fieldId"));
+                QJsonArray fields = state.users.at(index).value(QStringLiteral("fields")).toArray();
+                for (int i = 0; i < fields.size(); ++i) {
+                    QJsonObject field = fields.at(i).toObject();
+                    if (text(field, "id") != fieldId)
+                        continue;
+                    const QString type = request.form.value(QStringLiteral("type"), text(field, "type"));
+                    const QString value = request.form.value(QStringLiteral("field"));
+                    if (!kFieldTypes.contains(type) || value.isEmpty())
+                        return badRequest(QStringLiteral("a field needs a known type and a value"));
+                    field.insert(QStringLiteral("type"), type);
+                    field.insert(QStringLiteral("field"), value);
+                    fields[i] = field;
+                    state.users[index].insert(QStringLiteral("fields"), fields);
+                    events.append({QString(), QStringLiteral("UserFieldUpdate"),
+                                   QJsonObject{{QStringLiteral("pbx_user_id"), userId},
+                                               {QStringLiteral("id"), fieldId},
+                                               {QStringLiteral("type"), type},
+                                               {QStringLiteral("field"), value}}});
+                    return jsonReply(field);
+                }
+                return notFound(QStringLiteral("no such field"));
+            });
+            publish(*s, events);
+            return reply;
+        });
+
     service.addRoute(
         QStringLiteral("DELETE"), QStringLiteral("/user/{userId}/field/{fieldId}"), [s, c](const Request& request) {
             DemoEvents events;

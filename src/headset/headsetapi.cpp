@@ -2,8 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+std::atomic<int> s_stopTimeoutMs{5000};
+}
 
 HeadsetWork::WORK_ORIGIN HeadsetWorkToHeadset::getOrigin() const
 {
@@ -37,9 +43,10 @@ AbstractHeadsetImplementation::~AbstractHeadsetImplementation()
 {
     qDeleteAll(m_queue);
     m_queue.clear();
+    // HeadsetApi deletes a driver only once its thread has ended.
     if (m_thread.isRunning()) {
         m_thread.quit();
-        m_thread.wait();
+        m_thread.wait(s_stopTimeoutMs.load());
     }
 }
 
@@ -84,14 +91,34 @@ HeadsetApi::HeadsetApi(QObject* parent) : QObject(parent)
 
 HeadsetApi::~HeadsetApi()
 {
+    shutdown();
+}
+
+void HeadsetApi::setStopTimeoutForTesting(int milliseconds)
+{
+    s_stopTimeoutMs.store(milliseconds);
+}
+
+void HeadsetApi::shutdown()
+{
+    // All are asked first, so the waits overlap.
+    for (AbstractHeadsetImplementation* implementation : m_implementations)
+        implementation->workerThread()->quit();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const int timeout = s_stopTimeoutMs.load();
     while (!m_implementations.empty()) {
         AbstractHeadsetImplementation* implementation = m_implementations.front();
-        implementation->workerThread()->quit();
-        implementation->workerThread()->wait();
+        m_implementations.erase(m_implementations.begin());
+        QThread* thread = implementation->workerThread();
+        if (!thread->wait(qMax<qint64>(0, timeout - elapsed.elapsed()))) {
+            // Deleting it would end the process; it is left to the exit.
+            qWarning() << "A headset driver's thread did not end in" << timeout << "ms; left running";
+            continue;
+        }
         // Its thread has ended, so nothing of it runs any more. A scheduled
         // deletion would never run this late at exit.
         delete implementation;
-        m_implementations.erase(m_implementations.begin());
     }
 }
 
@@ -120,7 +147,11 @@ void HeadsetApi::init()
         qDebug() << "void HeadsetApi::init()"
                  << "run!";
         // A running thread ignores a second start, so a second sign-in
-        // initialises nothing again.
-        implementation->workerThread()->start(QThread::InheritPriority);
+        // initialises nothing again; it lets a link that gave up try again.
+        if (implementation->workerThread()->isRunning())
+            QMetaObject::invokeMethod(implementation, &AbstractHeadsetImplementation::slotConnect,
+                                      Qt::QueuedConnection);
+        else
+            implementation->workerThread()->start(QThread::InheritPriority);
     }
 }

@@ -145,7 +145,14 @@ public:
     ~HeadsetApi() override;
 
     void addImplementation(AbstractHeadsetImplementation* implementation);
+    // After every sign-in: starts the drivers' threads, or lets running
+    // drivers connect again.
     void init();
+    // Stops every driver's thread and deletes the drivers, waiting a bounded
+    // time for each; a driver whose thread does not end is left alone.
+    void shutdown();
+    // Test seam: the wait for each driver's thread at shut-down.
+    static void setStopTimeoutForTesting(int milliseconds);
     const std::vector<AbstractHeadsetImplementation*>& implementations() const { return m_implementations; }
 
 signals:

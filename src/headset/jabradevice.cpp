@@ -7,11 +7,17 @@
 
 namespace {
 int s_rehookDelay = 500;
+std::atomic<int> s_echoTimeout{3000};
 }
 
 void Device::setRehookDelay(int milliseconds)
 {
     s_rehookDelay = milliseconds;
+}
+
+void Device::setEchoTimeout(int milliseconds)
+{
+    s_echoTimeout.store(milliseconds);
 }
 
 Device::Device(JabraApi* api, Jabra_DeviceInfo* info, QObject* parent)
@@ -26,7 +32,7 @@ Device::~Device()
     // released while its thread still runs.
     if (isRunning()) {
         quit();
-        wait();
+        wait(kStopTimeoutMs);
     }
     delete m_info;
 }
@@ -124,9 +130,13 @@ void Device::buttonInDataTranslated(Jabra_HidInput translatedInData, bool button
 void Device::quit()
 {
     QThread::quit();
-    QMutexLocker lock(&m_mutex);
     m_stop = true;
-    m_wake.wakeAll();
+    // A thread stuck in a library call holds the mutex: the stop must not
+    // wait for it without limit. Such a thread sees the flag when it returns.
+    if (m_mutex.tryLock(kStopTimeoutMs)) {
+        m_wake.wakeAll();
+        m_mutex.unlock();
+    }
 }
 
 // ---- the device thread
@@ -147,8 +157,21 @@ void Device::run()
 {
     for (;;) {
         QMutexLocker lock(&m_mutex);
-        while (!ready())
-            m_wake.wait(&m_mutex);
+        while (!ready()) {
+            WorkJabra* head = m_queue.empty() ? nullptr : &m_queue.front();
+            const bool awaitingEcho = head && head->type() == WorkJabra::ToHeadset && head->sent() && !head->acked();
+            if (!awaitingEcho) {
+                m_wake.wait(&m_mutex);
+                continue;
+            }
+            if (m_echoDeadline.hasExpired()) {
+                // One lost echo must not stop the headset's work for good.
+                qCDebug(lcJabra) << "no echo from the headset in" << s_echoTimeout.load() << "ms; going on";
+                head->setAcked(true);
+                break;
+            }
+            m_wake.wait(&m_mutex, m_echoDeadline);
+        }
         if (m_stop)
             return;
         WorkJabra& head = m_queue.front();
@@ -189,12 +212,19 @@ void Device::sendWorkToHeadset(WorkJabra::workType& work)
         if (call) {
             call->flags.offHook = state;
             if (callIsCurrent(*call) && m_flags.offHook != state) {
-                // Stays at the head until the headset echoes it.
+                // Stays at the head until the headset echoes it, for a
+                // while; a command the library cannot send waits for nothing.
                 work.setSent(true);
                 m_flags.offHook = state;
                 if (state)
                     m_flags.online = true;
-                send(m_api->Jabra_SetOffHook, state, "Jabra_SetOffHook");
+                if (m_api->Jabra_SetOffHook) {
+                    m_echoDeadline.setRemainingTime(s_echoTimeout.load());
+                    m_api->Jabra_SetOffHook(m_info->deviceId, state);
+                } else {
+                    qCDebug(lcJabra) << "Jabra_SetOffHook is not in the library; not sent";
+                    work.setAcked(true);
+                }
                 if (!state)
                     handleCallHangup(id);
                 return;

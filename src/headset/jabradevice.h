@@ -6,6 +6,9 @@
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
+#include <QDeadlineTimer>
+
+#include <atomic>
 
 #include <deque>
 
@@ -123,6 +126,11 @@ public:
     // Delay before a remaining call is taken off hook again after the current
     // one ended; tests shorten it.
     static void setRehookDelay(int milliseconds);
+    // How long a hook command waits for the headset's echo before the queue
+    // goes on without it; tests shorten it.
+    static void setEchoTimeout(int milliseconds);
+    // How long a stop waits for the device's thread.
+    static constexpr int kStopTimeoutMs = 3000;
 
 public slots:
     void quit();
@@ -151,7 +159,9 @@ private:
     JabraApi* m_api;
     const int m_callIdBase;
     Jabra_DeviceInfo* m_info;
-    bool m_stop = false;
+    // Set without the mutex as well: a thread inside a library call holds it.
+    std::atomic<bool> m_stop{false};
+    QDeadlineTimer m_echoDeadline;
     mutable QMutex m_mutex;
     QWaitCondition m_wake;
     std::deque<WorkJabra> m_queue;

@@ -98,10 +98,16 @@ void jabraService::initialize()
         qCDebug(lcJabra) << "couldn't initialize jabra";
 }
 
-void jabraService::releaseDevice(Device* device)
+bool jabraService::releaseDevice(Device* device)
 {
     device->quit();
-    device->wait();
+    if (device->wait(Device::kStopTimeoutMs))
+        return true;
+    // Deleting a running thread would end the process: it is left as it is.
+    qCWarning(lcJabra) << "jabra device" << device->deviceId() << "did not stop in" << Device::kStopTimeoutMs
+                       << "ms; left running";
+    device->setParent(nullptr);
+    return false;
 }
 
 void jabraService::unloadJabraLibrary()
@@ -109,9 +115,16 @@ void jabraService::unloadJabraLibrary()
     if (!m_library || !m_library->isLoaded())
         return;
     // No device thread may call through the table once it is gone.
+    bool allStopped = true;
     for (auto it = m_devices.begin(); it != m_devices.end(); it = m_devices.erase(it)) {
-        releaseDevice(it.value());
-        delete it.value();
+        if (releaseDevice(it.value()))
+            delete it.value();
+        else
+            allStopped = false;
+    }
+    if (!allStopped) {
+        qCWarning(lcJabra) << "jabra library kept loaded: a device thread still uses it";
+        return;
     }
     if (m_api) {
         if (m_api->Jabra_Uninitialize)
@@ -170,8 +183,8 @@ void jabraService::deviceAttached(Jabra_DeviceInfo info)
     // stopped first so that no thread is left running without an owner.
     if (Device* earlier = m_devices.take(id)) {
         qCDebug(lcJabra) << "jabra device reported again:" << id;
-        releaseDevice(earlier);
-        earlier->deleteLater();
+        if (releaseDevice(earlier))
+            earlier->deleteLater();
     }
     auto* device = new Device(m_api, new Jabra_DeviceInfo(info), this);
     connect(device, &Device::sigButtonInOffHook, this, &jabraService::slotButtonInOffHook, kUnique);
@@ -186,8 +199,8 @@ void jabraService::deviceRemoved(ushort deviceId)
     Device* device = m_devices.value(deviceId);
     if (!device)
         return;
-    releaseDevice(device);
-    device->deleteLater();
+    if (releaseDevice(device))
+        device->deleteLater();
     m_devices.remove(deviceId);
     sipProxy::instance()->refreshAudioDevices();
 }

@@ -54,7 +54,8 @@ private slots:
 private:
     jabraService();
     void unloadJabraLibrary();
-    void releaseDevice(Device* device);
+    // Stops the device's thread, waiting a bounded time; false when it still runs.
+    bool releaseDevice(Device* device);
 
     // The library calls these on threads of its own.
     static void jabra_deviceAttached(Jabra_DeviceInfo deviceInfo);

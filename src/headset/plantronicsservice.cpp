@@ -4,6 +4,7 @@
 #include "logcategories.h"
 #include "sip/sipproxy.h"
 
+#include <QDir>
 #include <QMetaObject>
 #include <QMutexLocker>
 
@@ -80,8 +81,13 @@ QString plantronicsService::libraryPath()
 
 plantronicsService::plantronicsService(QObject* parent) : QObject(parent), m_events(this)
 {
-    m_library.setFileName(libraryPath());
-    if (m_library.load()) {
+    const QString path = libraryPath();
+    // Only a full path is loaded: a bare or relative name would be searched
+    // for in places this program does not control.
+    const bool fullPath = QDir::isAbsolutePath(path);
+    m_library.setFileName(path);
+    const bool loaded = fullPath && m_library.load();
+    if (loaded) {
         m_initSpokesRuntime = reinterpret_cast<spokes::InitSpokesRuntimeFn>(m_library.resolve("InitSpokesRuntime"));
         m_shutDownSpokesRuntime =
             reinterpret_cast<spokes::ShutDownSpokesRuntimeFn>(m_library.resolve("ShutDownSpokesRuntime"));
@@ -90,21 +96,17 @@ plantronicsService::plantronicsService(QObject* parent) : QObject(parent), m_eve
     m_callCommand = nullptr;
     m_session = nullptr;
 
+    // Each function that is missing is logged and never called; the others
+    // are used as they are.
     qCDebug(lcPlantronics) << "InitSpokesRuntime:" << (m_initSpokesRuntime != nullptr);
     qCDebug(lcPlantronics) << "ShutDownSpokesRuntime:" << (m_shutDownSpokesRuntime != nullptr);
     qCDebug(lcPlantronics) << "getSessionManager:" << (m_getSessionManager != nullptr);
-
-    // A runtime without all three functions is not used at all: half a
-    // runtime could be started and never stopped, or used unstarted.
-    if (!m_initSpokesRuntime || !m_shutDownSpokesRuntime || !m_getSessionManager) {
-        qCDebug(lcPlantronics) << "plantronics runtime not available:" << m_library.fileName()
-                               << m_library.errorString();
-        m_initSpokesRuntime = nullptr;
-        m_shutDownSpokesRuntime = nullptr;
-        m_getSessionManager = nullptr;
-    } else {
+    if (!fullPath)
+        qCDebug(lcPlantronics) << "plantronics runtime not available: not a full path:" << path;
+    else if (!loaded)
+        qCDebug(lcPlantronics) << "plantronics runtime not available:" << m_library.errorString();
+    if (m_initSpokesRuntime)
         m_initSpokesRuntime();
-    }
 
     sipProxy* sip = sipProxy::instance();
     const auto type = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection);
@@ -249,22 +251,23 @@ void plantronicsService::answerCall(int callId)
     m_callCommand->answeredCall(&call);
 }
 
+// A call that is over leaves the answered set whether or not the runtime
+// is told: call ids come back, and a later call with the same id must be
+// answered by the button, not hung up.
 void plantronicsService::rejectCall(int callId)
 {
     qCDebug(lcPlantronics) << "reject call:" << callId;
-    if (!m_callCommand)
-        return;
-    Call call(callId);
-    m_callCommand->terminateCall(&call);
+    if (m_callCommand) {
+        Call call(callId);
+        m_callCommand->terminateCall(&call);
+    }
     m_events.listener.setCallEnded(callId);
 }
 
 void plantronicsService::endCall(int callId)
 {
     qCDebug(lcPlantronics) << "end call:" << callId;
-    if (!m_callCommand)
-        return;
-    if (m_events.listener.answered.contains(callId))
+    if (m_callCommand && m_events.listener.answered.contains(callId))
         rejectCall(callId);
     m_events.listener.setCallEnded(callId);
 }

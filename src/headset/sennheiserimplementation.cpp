@@ -68,6 +68,7 @@ SennheiserImplementation::SennheiserImplementation(QObject* parent)
     connect(m_socket, &S::linkDown, this, &I::linkDown, mode);
     connect(m_reconnectTimer, &QTimer::timeout, this, &I::reconnect, mode);
     connect(m_ackTimer, &QTimer::timeout, this, &I::ackTimedOut, mode);
+    connect(m_process, &SennheiserProcess::ended, this, &I::serviceEnded, mode);
 
     qCDebug(lcSennheiser) << Q_FUNC_INFO;
 }
@@ -92,7 +93,19 @@ void SennheiserImplementation::setTimingForTesting(int reconnectDelayMs, int ack
 void SennheiserImplementation::slotInitialize()
 {
     qCDebug(lcSennheiser) << Q_FUNC_INFO << QThread::currentThreadId();
-    m_process->start();
+    // Only the service we started is connected to; without it, nothing is.
+    if (!m_process->start()) {
+        m_link = Link::Stopped;
+        return;
+    }
+    openLink();
+}
+
+void SennheiserImplementation::openLink()
+{
+    m_failedAttempts = 0;
+    m_reconnectDelay = s_reconnectDelayMs.load();
+    m_link = Link::Trying;
     m_socket->connectToSdk();
 }
 
@@ -113,9 +126,21 @@ void SennheiserImplementation::slotShutdown()
     }
 }
 
+// A later sign-in: a link that gave up is tried again, with the service
+// started again if it is no longer running.
 void SennheiserImplementation::slotConnect()
 {
     qCDebug(lcSennheiser) << Q_FUNC_INFO << QThread::currentThreadId();
+    if (m_shuttingDown || m_link != Link::Stopped)
+        return;
+    if (!m_process->isRunning()) {
+        if (!m_process->restart())
+            return;
+        qCInfo(lcSennheiser) << "Sennheiser service started again at sign-in; connecting";
+    } else {
+        qCInfo(lcSennheiser) << "Sign-in: connecting to the Sennheiser service again";
+    }
+    openLink();
 }
 
 void SennheiserImplementation::slotDisconnect()
@@ -164,6 +189,12 @@ void SennheiserImplementation::ackTimedOut()
     HeadsetWork* head = queueHead();
     if (!head || !head->isSent() || head->shouldAck())
         return;
+    if (m_handshake == Handshake::Establishing || m_handshake == Handshake::LoggingIn) {
+        // A service that does not complete the handshake is not used.
+        qCWarning(lcSennheiser) << "The Sennheiser service did not answer the handshake; closing the link";
+        m_socket->close();
+        return;
+    }
     // One lost acknowledgement must not stop all headset work: give up on
     // this request and go on with the next, in order.
     qCWarning(lcSennheiser) << "No acknowledgement from the Sennheiser service; going on without it";
@@ -175,7 +206,6 @@ void SennheiserImplementation::ackTimedOut()
 
 void SennheiserImplementation::linkUp()
 {
-    m_reconnectDelay = s_reconnectDelayMs.load();
     m_reconnectTimer->stop();
 }
 
@@ -184,6 +214,7 @@ void SennheiserImplementation::linkDown()
     if (m_shuttingDown)
         return;
     m_ready = false;
+    m_handshake = Handshake::None;
     m_ackTimer->stop();
     // A request written to the lost link can never be acknowledged; what is
     // queued behind it finds no link and is dropped, local work still runs.
@@ -191,6 +222,22 @@ void SennheiserImplementation::linkDown()
     if (head && head->isSent() && !head->shouldAck())
         head->setShouldAck(true);
     processQueue();
+    if (m_link != Link::Trying)
+        return;
+    if (!m_process->isRunning()) {
+        m_link = Link::Stopped;
+        qCInfo(lcSennheiser) << "Link to the Sennheiser service lost and the service is not running; "
+                                "waiting for the next sign-in";
+        return;
+    }
+    // Counted until a handshake completes, so a listener that takes the
+    // connection and drops it is not dialled forever.
+    if (++m_failedAttempts >= kMaxAttempts) {
+        m_link = Link::Stopped;
+        qCInfo(lcSennheiser) << "No link to the Sennheiser service after" << m_failedAttempts
+                             << "attempts; waiting for the next sign-in";
+        return;
+    }
     qCDebug(lcSennheiser) << "Link to the Sennheiser service lost; next attempt in" << m_reconnectDelay << "ms";
     m_reconnectTimer->start(m_reconnectDelay);
     m_reconnectDelay = std::min(m_reconnectDelay * 2, s_reconnectDelayMs.load() * kReconnectBackoffFactor);
@@ -198,8 +245,18 @@ void SennheiserImplementation::linkDown()
 
 void SennheiserImplementation::reconnect()
 {
-    if (!m_shuttingDown)
+    if (!m_shuttingDown && m_link == Link::Trying)
         m_socket->connectToSdk();
+}
+
+void SennheiserImplementation::serviceEnded()
+{
+    if (m_shuttingDown)
+        return;
+    m_reconnectTimer->stop();
+    if (m_link == Link::Trying)
+        qCInfo(lcSennheiser) << "The Sennheiser service ended; waiting for the next sign-in";
+    m_link = Link::Stopped;
 }
 
 // ---- softphone signals
@@ -207,7 +264,12 @@ void SennheiserImplementation::reconnect()
 void SennheiserImplementation::connectSlots()
 {
     qDebug() << Q_FUNC_INFO;
+    if (m_handshake != Handshake::LoggingIn)
+        return;
+    m_handshake = Handshake::Done;
     m_ready = true;
+    m_failedAttempts = 0;
+    m_reconnectDelay = s_reconnectDelayMs.load();
     if (m_signalsConnected)
         return;
     m_signalsConnected = true;
@@ -283,36 +345,50 @@ void SennheiserImplementation::slotUnmuteHeadset(HeadsetUnmuteHeadset)
 
 #define RAVU_SENNHEISER_LOG qCDebug(lcSennheiser) << Q_FUNC_INFO << QThread::currentThreadId()
 
+bool SennheiserImplementation::acceptsEvents(const char* event) const
+{
+    if (m_ready)
+        return true;
+    qCWarning(lcSennheiser) << event << "from the Sennheiser service before the handshake; ignored";
+    return false;
+}
+
 void SennheiserImplementation::socket_evtSocketConnected(EvtSocketConnected response)
 {
     RAVU_SENNHEISER_LOG;
     qCDebug(lcSennheiser) << "ReturnCode:" << response.ReturnCode;
-    // A new conversation: call events wait for its handshake.
+    // A new conversation: events wait for its handshake.
     m_ready = false;
+    m_handshake = Handshake::Establishing;
     queue(new SennheiserWorkReqEstablishConnection(this));
 }
 
 void SennheiserImplementation::socket_evtInCallAccepted(EvtInCallAccepted response)
 {
     RAVU_SENNHEISER_LOG;
-    queue(new SennheiserWorkAnswerCall(this, int(response.CallID)));
+    if (acceptsEvents("EvtInCallAccepted"))
+        queue(new SennheiserWorkAnswerCall(this, int(response.CallID)));
 }
 
 void SennheiserImplementation::socket_evtInCallRejected(EvtInCallRejected response)
 {
     RAVU_SENNHEISER_LOG;
-    queue(new SennheiserWorkHangupCall(this, int(response.CallID)));
+    if (acceptsEvents("EvtInCallRejected"))
+        queue(new SennheiserWorkHangupCall(this, int(response.CallID)));
 }
 
 void SennheiserImplementation::socket_evtCallEnded(EvtCallEnded response)
 {
     RAVU_SENNHEISER_LOG;
-    queue(new SennheiserWorkHangupCall(this, int(response.CallID)));
+    if (acceptsEvents("EvtCallEnded"))
+        queue(new SennheiserWorkHangupCall(this, int(response.CallID)));
 }
 
 void SennheiserImplementation::socket_evtOffHook(EvtOffHook response)
 {
     RAVU_SENNHEISER_LOG;
+    if (!acceptsEvents("EvtOffHook"))
+        return;
     auto* work = new SennheiserWorkRespOffHook(this, response.SFID, response.IDForResponse);
     work->setShouldAck(true);
     queue(work);
@@ -321,18 +397,27 @@ void SennheiserImplementation::socket_evtOffHook(EvtOffHook response)
 void SennheiserImplementation::socket_evtMuteSoftphone(EvtMuteSoftphone)
 {
     RAVU_SENNHEISER_LOG;
-    queue(new SennheiserWorkMuteSoftphone(this));
+    if (acceptsEvents("EvtMuteSoftphone"))
+        queue(new SennheiserWorkMuteSoftphone(this));
 }
 
 void SennheiserImplementation::socket_evtUnmuteSoftphone(EvtUnmuteSoftphone)
 {
     RAVU_SENNHEISER_LOG;
-    queue(new SennheiserWorkUnmuteSoftphone(this));
+    if (acceptsEvents("EvtUnmuteSoftphone"))
+        queue(new SennheiserWorkUnmuteSoftphone(this));
 }
 
+// The two handshake acknowledgements count only in their own step: one sent
+// unasked completes no handshake.
 void SennheiserImplementation::socket_ackEstablishConnection(AckEstablishConnection response)
 {
     RAVU_SENNHEISER_LOG;
+    if (m_handshake != Handshake::Establishing) {
+        qCWarning(lcSennheiser) << "AckEstablishConnection without its request; ignored";
+        return;
+    }
+    m_handshake = Handshake::LoggingIn;
     m_sfId = response.SFID;
     m_ackTimer->stop();
     ackQueueHead();
@@ -342,6 +427,10 @@ void SennheiserImplementation::socket_ackEstablishConnection(AckEstablishConnect
 void SennheiserImplementation::socket_ackSfLoggedIn(AckSfLoggedIn)
 {
     RAVU_SENNHEISER_LOG;
+    if (m_handshake != Handshake::LoggingIn || !m_socket->isConnected()) {
+        qCWarning(lcSennheiser) << "AckSFLoggedIn without its request; ignored";
+        return;
+    }
     m_ackTimer->stop();
     ackQueueHead();
     queue(new SennheiserWorkConnectSignals(this));

@@ -41,6 +41,9 @@ public:
     // Test seam: the first reconnect delay (it doubles up to 30 times that)
     // and the wait for an acknowledgement, in milliseconds.
     static void setTimingForTesting(int reconnectDelayMs, int ackTimeoutMs);
+    // Failed connections in a row after which the link waits for the next
+    // sign-in.
+    static constexpr int kMaxAttempts = 6;
 
 private slots:
     void slotInitialize() override;
@@ -91,10 +94,18 @@ private slots:
     void linkDown();
     void reconnect();
     void ackTimedOut();
+    void serviceEnded();
 
 private:
+    enum class Handshake { None, Establishing, LoggingIn, Done };
+    enum class Link { Off, Trying, Stopped };
+
     void queue(HeadsetWork* work);
     void acknowledge();
+    // Opens the link with a fresh count of attempts.
+    void openLink();
+    // Events from the service reach the softphone only after the handshake.
+    bool acceptsEvents(const char* event) const;
 
     SennheiserProcess* m_process;
     SennheiserSocket* m_socket;
@@ -104,6 +115,9 @@ private:
     // The softphone's call signals are connected once, at the first handshake.
     bool m_signalsConnected = false;
     std::atomic<bool> m_ready{false};
+    Handshake m_handshake = Handshake::None;
+    Link m_link = Link::Off;
+    int m_failedAttempts = 0;
     bool m_shuttingDown = false;
     QTimer* m_reconnectTimer;
     QTimer* m_ackTimer;

@@ -1,12 +1,13 @@
 #include "sennheiserprocess.h"
 
+#include "functions.h"
 #include "logcategories.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 SennheiserProcess::SennheiserProcess() : QObject(nullptr), m_process(new QProcess(this))
 {
-    m_process->setWorkingDirectory(folder());
     // Nobody reads the service's output; full pipes would stall it.
     m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardErrorFile(QProcess::nullDevice());
@@ -24,30 +25,63 @@ SennheiserProcess::~SennheiserProcess()
 
 QString SennheiserProcess::folder()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/SennheiserSDK");
+    return QFileInfo(program()).absolutePath();
 }
 
 QString SennheiserProcess::program()
 {
-    return folder() + QStringLiteral("/SecomSDK.exe");
+    return vendorLibraryPath("RAVU_SENNHEISER_SERVICE", QStringLiteral("SennheiserSDK/SecomSDK.exe"));
 }
 
-void SennheiserProcess::start()
+bool SennheiserProcess::isInstalled()
 {
-    // The service is started once per run; nothing restarts it.
-    if (m_startedOnce)
-        return;
-    m_startedOnce = true;
+    const QFileInfo info(program());
+    return info.isAbsolute() && info.isFile() && info.isExecutable();
+}
+
+bool SennheiserProcess::launch()
+{
+    // Without the maker's program nothing is started, and nothing may be
+    // connected to: whatever listens on its port is not the maker's service.
+    if (!isInstalled()) {
+        if (!m_missingLogged)
+            qCInfo(lcSip) << "Sennheiser service not installed at" << program() << "; no headset link is made";
+        m_missingLogged = true;
+        return false;
+    }
+    m_process->setWorkingDirectory(folder());
     m_process->start(program(), {QStringLiteral("-initiateListener")}, QIODevice::ReadWrite);
     m_process->waitForStarted(30000);
+    return isRunning();
+}
+
+bool SennheiserProcess::start()
+{
+    // Started once per run; a later start comes only with a later sign-in.
+    if (m_startedOnce)
+        return isRunning();
+    m_startedOnce = true;
+    return launch();
+}
+
+bool SennheiserProcess::restart()
+{
+    if (isRunning())
+        return true;
+    if (m_process->state() == QProcess::Starting && m_process->waitForStarted(30000))
+        return true;
+    m_startedOnce = true;
+    return launch();
 }
 
 void SennheiserProcess::kill()
 {
     if (m_process->state() == QProcess::NotRunning)
         return;
+    m_killing = true;
     m_process->kill();
     m_process->waitForFinished(5000);
+    m_killing = false;
 }
 
 void SennheiserProcess::started()
@@ -68,4 +102,6 @@ void SennheiserProcess::errorOccurred(QProcess::ProcessError error)
 void SennheiserProcess::finished(int exitCode, QProcess::ExitStatus exitStatus)
 {
     qCDebug(lcSip) << exitCode << exitStatus;
+    if (!m_killing)
+        emit ended();
 }

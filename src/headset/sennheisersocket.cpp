@@ -1,6 +1,7 @@
 #include "sennheisersocket.h"
 
 #include "logcategories.h"
+#include "socketowner.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -8,7 +9,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace sennheiser {
 
@@ -72,6 +75,12 @@ public:
     {
         if (reader.isStartElement()) {
             qDebug() << "Start element" << reader.name();
+            // Every document fills a record of its own: a field that a
+            // message lacks stays empty, whatever the one before carried.
+            if (reader.name() == m_root) {
+                m_record = Record();
+                return;
+            }
             FieldReader fields(reader);
             m_record.visit(fields);
         } else if (reader.isEndElement() && reader.name() == m_root) {
@@ -84,7 +93,6 @@ private:
     const QString m_root;
     SennheiserSocket* m_socket;
     Signal m_signal;
-    // Kept between messages: a field that a message lacks keeps its value.
     Record m_record;
 };
 
@@ -92,30 +100,6 @@ std::atomic<quint16> s_port{8001};
 
 
 } // namespace
-
-// Whitespace between documents means nothing; at the end it may belong to a
-// document whose rest is still to come, so it stays.
-QByteArray trimFront(const QByteArray& data)
-{
-    int start = 0;
-    while (start < data.size() && QChar::isSpace(uchar(data.at(start))))
-        ++start;
-    return data.mid(start);
-}
-
-// The bytes of a UTF-8 sequence cut off at the end of the data: they are
-// kept as they are until the rest arrives.
-int incompleteTail(const QByteArray& data)
-{
-    for (int back = 1; back <= 3 && back <= data.size(); ++back) {
-        const uchar byte = uchar(data.at(data.size() - back));
-        if ((byte & 0xC0) == 0x80)
-            continue; // continuation byte
-        const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? back : 0;
-    }
-    return 0;
-}
 
 void registerMessageTypes()
 {
@@ -126,7 +110,8 @@ void registerMessageTypes()
 
 } // namespace sennheiser
 
-SennheiserSocket::SennheiserSocket() : QObject(nullptr), m_socket(new QTcpSocket(this))
+SennheiserSocket::SennheiserSocket()
+    : QObject(nullptr), m_socket(new QTcpSocket(this)), m_reader(std::make_unique<QXmlStreamReader>())
 {
 #define SENNHEISER_HANDLER(Root, Type, Signal)                                                                         \
     m_handlers.insert(QStringLiteral(#Root), std::make_shared<sennheiser::TypedHandler<Type>>(                          \
@@ -193,10 +178,22 @@ void SennheiserSocket::connected()
         m_socket->abort();
         return;
     }
+    // Any local user can listen on the port first: only our own user's
+    // listener is the service we started.
+    const std::optional<uint> owner = socketowner::loopbackListenerOwner(sdkPort());
+    if (!owner || *owner != socketowner::ownUid()) {
+        if (owner)
+            qCWarning(lcSip) << "Sennheiser service link: port" << sdkPort() << "is held by user" << *owner
+                             << "and not by this program's user; not used";
+        else
+            qCWarning(lcSip) << "Sennheiser service link: no listener of this program's user found on port"
+                             << sdkPort() << "; not used";
+        m_socket->abort();
+        return;
+    }
     qCDebug(lcSip) << "connected";
     // Whatever was left of an earlier connection can never be completed.
-    m_buffer.clear();
-    m_pendingRoot.clear();
+    resetParser();
     connect(m_socket, &QTcpSocket::readyRead, this, &SennheiserSocket::readyRead, Qt::UniqueConnection);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &SennheiserSocket::bytesWritten, Qt::UniqueConnection);
     emit linkUp();
@@ -232,52 +229,238 @@ void SennheiserSocket::readyRead()
     parse(m_socket->readAll());
 }
 
-void SennheiserSocket::parse(const QByteArray& data)
+namespace {
+
+bool isNameStart(char c)
 {
-    m_buffer.append(data);
-    if (m_buffer.size() > kMaxBuffer) {
-        qCWarning(lcSip) << "Sennheiser service link: dropping" << m_buffer.size() << "bytes without a whole message";
-        m_buffer.clear();
-        m_pendingRoot.clear();
-        return;
-    }
-    for (;;) {
-        // Invalid UTF-8 is replaced; everything from a NUL byte on is dropped.
-        const int nul = m_buffer.indexOf('\0');
-        if (nul >= 0)
-            m_buffer.truncate(nul);
-        const int tail = sennheiser::incompleteTail(m_buffer);
-        m_buffer = sennheiser::trimFront(QString::fromUtf8(m_buffer.left(m_buffer.size() - tail)).toUtf8()) +
-                   m_buffer.right(tail);
-        if (m_buffer.isEmpty()) {
-            qDebug() << "End reached breaking.";
-            return;
-        }
-        if (!parseOneDocument())
-            return;
-    }
+    const uchar u = uchar(c);
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u == ':' || u >= 0x80;
 }
 
-// Reads the document at the front of the buffer. Returns true when it was
-// consumed (whole or as garbage) and more may follow.
-bool SennheiserSocket::parseOneDocument()
+bool isSpace(char c)
 {
-    const QString text = QString::fromUtf8(m_buffer);
-    QXmlStreamReader reader(text);
-    // An unfinished document is read again from its start once more data
-    // has arrived, so the walk always begins between documents.
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+} // namespace
+
+// The stream is cut into documents by a scan that looks at every byte once
+// and keeps its place between reads; only a whole document is handed to the
+// XML reader. Markup bytes are ASCII and never part of a UTF-8 sequence, so
+// the scan works on the raw bytes, invalid ones included.
+void SennheiserSocket::parse(const QByteArray& data)
+{
+    // Everything from a NUL byte on is dropped.
+    const int nul = data.indexOf('\0');
+    m_buffer.append(nul < 0 ? data : data.left(nul));
+
+    const char* bytes = m_buffer.constData();
+    const int size = m_buffer.size();
+    int consumed = 0; // bytes before this are done with
+    int i = m_scan;
+    for (; i < size; ++i) {
+        const char c = bytes[i];
+        switch (m_markup) {
+        case Markup::None:
+            if (c == '<') {
+                m_tagStart = i;
+                m_markup = Markup::Open;
+            }
+            break;
+        case Markup::Open:
+            if (c == '?') {
+                m_markup = Markup::Pi;
+            } else if (c == '!') {
+                m_markup = Markup::Bang;
+            } else if (c == '/') {
+                m_markup = Markup::EndTag;
+            } else if (isNameStart(c)) {
+                m_markup = Markup::StartTag;
+                m_quote = 0;
+            } else {
+                // Not markup; the XML reader judges the document later.
+                m_markup = Markup::None;
+                if (c == '<') {
+                    m_tagStart = i;
+                    m_markup = Markup::Open;
+                }
+            }
+            break;
+        case Markup::Pi:
+            if (c == '>' && bytes[i - 1] == '?' && i - 1 >= m_tagStart + 2) {
+                m_markup = Markup::None;
+                const bool declaration = i - m_tagStart >= 6 && std::memcmp(bytes + m_tagStart, "<?xml", 5) == 0 &&
+                                         (isSpace(bytes[m_tagStart + 5]) || bytes[m_tagStart + 5] == '?');
+                if (declaration) {
+                    // A declaration begins a document. Inside an unfinished
+                    // one, that one can no longer be completed.
+                    if (m_docStart >= 0 && m_depth > 0)
+                        abandonDocument();
+                    m_docStart = m_tagStart;
+                    consumed = m_tagStart;
+                }
+            }
+            break;
+        case Markup::Bang: {
+            static const QByteArray comment("<!--");
+            static const QByteArray cdata("<![CDATA[");
+            const QByteArray head = QByteArray::fromRawData(bytes + m_tagStart, std::min(9, size - m_tagStart));
+            if (head.startsWith(comment)) {
+                m_markup = Markup::Comment;
+                i = m_tagStart + comment.size() - 1;
+            } else if (head.startsWith(cdata)) {
+                m_markup = Markup::CData;
+                i = m_tagStart + cdata.size() - 1;
+            } else if (comment.startsWith(head) || cdata.startsWith(head)) {
+                // Too little has arrived to tell which.
+                m_scan = i;
+                finishRead(consumed);
+                return;
+            } else {
+                m_markup = Markup::Declaration;
+            }
+            break;
+        }
+        case Markup::Comment:
+            if (c == '>' && bytes[i - 1] == '-' && bytes[i - 2] == '-' && i - 2 >= m_tagStart + 4)
+                m_markup = Markup::None;
+            break;
+        case Markup::CData:
+            if (c == '>' && bytes[i - 1] == ']' && bytes[i - 2] == ']' && i - 2 >= m_tagStart + 9)
+                m_markup = Markup::None;
+            break;
+        case Markup::Declaration:
+            if (c == '>')
+                m_markup = Markup::None;
+            break;
+        case Markup::StartTag:
+            if (m_quote) {
+                if (c == m_quote)
+                    m_quote = 0;
+            } else if (c == '"' || c == '\'') {
+                m_quote = c;
+            } else if (c == '>') {
+                m_markup = Markup::None;
+                int nameEnd = m_tagStart + 1;
+                while (nameEnd < i && !isSpace(bytes[nameEnd]) && bytes[nameEnd] != '/' && bytes[nameEnd] != '>')
+                    ++nameEnd;
+                const QString name = QString::fromUtf8(bytes + m_tagStart + 1, nameEnd - m_tagStart - 1);
+                const bool empty = bytes[i - 1] == '/';
+                if (m_depth > 0 && handlerFor(name)) {
+                    // A message never holds another message: the unfinished
+                    // one can no longer be completed, and this one begins.
+                    abandonDocument();
+                    consumed = m_tagStart;
+                }
+                if (m_depth == 0) {
+                    if (m_docStart < 0) {
+                        m_docStart = m_tagStart;
+                        consumed = m_tagStart;
+                    }
+                    m_pendingRoot = name;
+                    if (empty) {
+                        completeDocument(i + 1);
+                        consumed = i + 1;
+                    } else {
+                        m_depth = 1;
+                    }
+                } else if (!empty) {
+                    ++m_depth;
+                }
+            }
+            break;
+        case Markup::EndTag:
+            if (c == '>') {
+                m_markup = Markup::None;
+                if (m_depth == 0) {
+                    // An end tag outside any message means nothing.
+                    if (m_docStart < 0)
+                        consumed = i + 1;
+                } else if (--m_depth == 0) {
+                    completeDocument(i + 1);
+                    consumed = i + 1;
+                }
+            }
+            break;
+        }
+        // Bytes between documents that begin no markup are dropped.
+        if (m_docStart < 0 && m_markup == Markup::None)
+            consumed = i + 1;
+    }
+    m_scan = i;
+    finishRead(consumed);
+}
+
+void SennheiserSocket::finishRead(int consumed)
+{
+    // Once per read, so a read of many documents is not copied per document.
+    if (m_docStart >= 0)
+        consumed = std::min(consumed, m_docStart);
+    if (m_markup != Markup::None)
+        consumed = std::min(consumed, m_tagStart);
+    if (consumed > 0) {
+        m_buffer.remove(0, consumed);
+        m_scan -= consumed;
+        if (m_docStart >= 0)
+            m_docStart -= consumed;
+        if (m_markup != Markup::None)
+            m_tagStart -= consumed;
+    }
+    if (m_buffer.size() > kMaxBuffer) {
+        qCWarning(lcSip) << "Sennheiser service link: dropping" << m_buffer.size() << "bytes without a whole message";
+        resetParser();
+    }
+    qDebug() << "BUFFER SIZE AFTER:" << m_buffer.size();
+}
+
+void SennheiserSocket::resetParser()
+{
+    m_buffer.clear();
+    m_scan = 0;
+    m_docStart = -1;
+    m_tagStart = -1;
+    m_depth = 0;
+    m_markup = Markup::None;
+    m_quote = 0;
     m_pendingRoot.clear();
+}
+
+void SennheiserSocket::abandonDocument()
+{
+    qDebug() << "Dropping the unfinished" << m_pendingRoot << "message";
+    m_docStart = -1;
+    m_depth = 0;
+    m_pendingRoot.clear();
+}
+
+void SennheiserSocket::completeDocument(int end)
+{
+    const QByteArray document = QByteArray::fromRawData(m_buffer.constData() + m_docStart, end - m_docStart);
+    m_docStart = -1;
+    m_depth = 0;
+    m_pendingRoot.clear();
+    parseDocument(document);
+}
+
+// One whole document: a malformed one is dropped alone.
+void SennheiserSocket::parseDocument(const QByteArray& document)
+{
+    // One reader for all documents: making one is most of the cost of a
+    // small message. Invalid UTF-8 sequences are replaced here.
+    QXmlStreamReader& reader = *m_reader;
+    reader.clear();
+    reader.addData(QString::fromUtf8(document));
+    QString root;
     sennheiser::RecordHandler* handler = nullptr;
-    bool complete = false;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.hasError())
             break;
-        if (m_pendingRoot.isEmpty() && reader.isStartElement()) {
-            m_pendingRoot = reader.name().toString();
-            handler = handlerFor(m_pendingRoot);
+        if (root.isEmpty() && reader.isStartElement()) {
+            root = reader.name().toString();
+            handler = handlerFor(root);
         }
-        if (m_pendingRoot.isEmpty())
+        if (root.isEmpty())
             continue;
         if (handler) {
             qDebug() << "Found:" << reader.name();
@@ -287,32 +470,9 @@ bool SennheiserSocket::parseOneDocument()
         } else {
             qDebug() << "Skipping:" << reader.name();
         }
-        if (reader.isEndElement() && reader.name() == m_pendingRoot) {
-            complete = true;
-            break;
-        }
+        if (reader.isEndElement() && reader.name() == root)
+            return;
     }
-
-    qDebug() << "CHARACTER:" << reader.characterOffset() << text.size();
-    if (complete) {
-        // Cut the consumed bytes, not re-encoded text: the buffer may end in
-        // a character whose last bytes have not arrived.
-        m_buffer = sennheiser::trimFront(m_buffer.mid(text.left(int(reader.characterOffset())).toUtf8().size()));
-        m_pendingRoot.clear();
-        qDebug() << "BUFFER SIZE AFTER:" << m_buffer.size();
-        return !m_buffer.isEmpty();
-    }
-    // An error right at the end of the data may only mean the rest is yet to come.
-    if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError || !reader.hasError() ||
-        reader.characterOffset() >= text.size()) {
-        // The rest has not arrived yet.
-        qDebug() << "End reached breaking.";
-        return false;
-    }
-    // Malformed: drop it and go on with the next document, if one has begun.
-    qDebug() << "Error occurred breaking." << reader.errorString();
-    const int next = text.indexOf(QLatin1String("<?xml"), 1);
-    m_buffer = next < 0 ? QByteArray() : m_buffer.mid(text.left(next).toUtf8().size());
-    m_pendingRoot.clear();
-    return !m_buffer.isEmpty();
+    if (reader.hasError())
+        qDebug() << "Error occurred breaking." << reader.errorString();
 }

@@ -32,7 +32,7 @@ public:
     static quint16 sdkPort();
     // Test seam: the port of a stand-in service.
     static void setSdkPortForTesting(quint16 port);
-    // Received bytes not yet consumed are dropped beyond this size.
+    // An unfinished message is dropped beyond this size.
     static constexpr int kMaxBuffer = 1 << 20;
 
     void connectToSdk();
@@ -102,11 +102,25 @@ private slots:
     void bytesWritten(qint64 bytes);
 
 private:
-    bool parseOneDocument();
+    enum class Markup { None, Open, Pi, Bang, Comment, CData, Declaration, StartTag, EndTag };
+
+    void finishRead(int consumed);
+    void resetParser();
+    void abandonDocument();
+    void completeDocument(int end);
+    void parseDocument(const QByteArray& document);
 
     QTcpSocket* m_socket;
+    // Received bytes from the first one not yet done with.
     QByteArray m_buffer;
+    int m_scan = 0;     // next byte the scan looks at
+    int m_docStart = -1; // first byte of the unfinished document, -1 between documents
+    int m_tagStart = -1; // '<' of the markup being read
+    int m_depth = 0;    // open elements of the unfinished document
+    Markup m_markup = Markup::None;
+    char m_quote = 0;   // inside an attribute value of this quote
     QString m_pendingRoot;
+    std::unique_ptr<QXmlStreamReader> m_reader;
     QHash<QString, std::shared_ptr<sennheiser::RecordHandler>> m_handlers;
     QAbstractSocket::SocketState m_lastState = QAbstractSocket::UnconnectedState;
 };

@@ -644,6 +644,33 @@
     </message>
 </context>
 <context>
+    <name>DownloadProgressWindow</name>
+    <message>
+        <source>Cancel download</source>
+        <translation>Anulowanie pobierania</translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to cancel downloading update?</source>
+        <translation>Czy na pewno chcesz anulować pobieranie aktualizacji?</translation>
+    </message>
+    <message>
+        <source>Downloading update</source>
+        <translation>Pobieranie aktualizacji</translation>
+    </message>
+    <message>
+        <source>DOWNLOADING UPDATES (%1 of %2)</source>
+        <translation>POBIERANIE AKTUALIZACJI (%1 z %2)</translation>
+    </message>
+    <message>
+        <source>Time remaining: About %1</source>
+        <translation>Pozostały czas: około %1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+</context>
+<context>
     <name>FileIO</name>
     <message>
         <source>Unable to open the file</source>
@@ -1143,6 +1170,54 @@
     <message>
         <source>Close scheduler</source>
         <translation>Zamknij terminarz</translation>
+    </message>
+    <message>
+        <source>January</source>
+        <translation>Styczeń</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>Luty</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>Marzec</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>Kwiecień</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>Maj</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>Czerwiec</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>Lipiec</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>Sierpień</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>Wrzesień</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>Październik</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>Listopad</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>Grudzień</translation>
     </message>
 </context>
 <context>
@@ -1845,6 +1920,45 @@
     <message>
         <source>Select triggers...</source>
         <translation>Wybierz wyzwalacze...</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateWindow</name>
+    <message>
+        <source>Update</source>
+        <translation>Aktualizacja</translation>
+    </message>
+    <message>
+        <source>A NEW VERSION OF %1 IS AVAILABLE!</source>
+        <translation>DOSTĘPNA JEST NOWA WERSJA %1!</translation>
+    </message>
+    <message>
+        <source>%1 is now available - you have %2. Would you like to download it now?</source>
+        <translation>Dostępna jest wersja %1 - masz %2. Czy chcesz ją teraz pobrać?</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation>Informacje o wydaniu</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Pomiń tę wersję</translation>
+    </message>
+    <message>
+        <source>Skipping update</source>
+        <translation>Pomijanie aktualizacji</translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to skip this update?</source>
+        <translation>Czy na pewno chcesz pominąć tę aktualizację?</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Przypomnij później</translation>
+    </message>
+    <message>
+        <source>Install update</source>
+        <translation>Zainstaluj aktualizację</translation>
     </message>
 </context>
 <context>

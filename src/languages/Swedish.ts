@@ -644,6 +644,33 @@
     </message>
 </context>
 <context>
+    <name>DownloadProgressWindow</name>
+    <message>
+        <source>Cancel download</source>
+        <translation>Avbryt nedladdning</translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to cancel downloading update?</source>
+        <translation>Är du säker på att du vill avbryta nedladdningen av uppdateringen?</translation>
+    </message>
+    <message>
+        <source>Downloading update</source>
+        <translation>Laddar ner uppdatering</translation>
+    </message>
+    <message>
+        <source>DOWNLOADING UPDATES (%1 of %2)</source>
+        <translation>LADDAR NER UPPDATERINGAR (%1 av %2)</translation>
+    </message>
+    <message>
+        <source>Time remaining: About %1</source>
+        <translation>Återstående tid: ungefär %1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+</context>
+<context>
     <name>FileIO</name>
     <message>
         <source>Unable to open the file</source>
@@ -1143,6 +1170,54 @@
     <message>
         <source>Close scheduler</source>
         <translation>Stäng kalendern</translation>
+    </message>
+    <message>
+        <source>January</source>
+        <translation>januari</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>februari</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>mars</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>april</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>maj</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>juni</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>juli</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>augusti</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>september</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>oktober</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>november</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>december</translation>
     </message>
 </context>
 <context>
@@ -1845,6 +1920,45 @@
     <message>
         <source>Select triggers...</source>
         <translation>Välj utlösare...</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateWindow</name>
+    <message>
+        <source>Update</source>
+        <translation>Uppdatering</translation>
+    </message>
+    <message>
+        <source>A NEW VERSION OF %1 IS AVAILABLE!</source>
+        <translation>EN NY VERSION AV %1 FINNS TILLGÄNGLIG!</translation>
+    </message>
+    <message>
+        <source>%1 is now available - you have %2. Would you like to download it now?</source>
+        <translation>%1 finns nu tillgänglig - du har %2. Vill du ladda ner den nu?</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation>Versionsinformation</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Hoppa över denna version</translation>
+    </message>
+    <message>
+        <source>Skipping update</source>
+        <translation>Hoppa över uppdatering</translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to skip this update?</source>
+        <translation>Är du säker på att du vill hoppa över denna uppdatering?</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Påminn mig senare</translation>
+    </message>
+    <message>
+        <source>Install update</source>
+        <translation>Installera uppdatering</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "recurrence.h"
 
+#include "logcategories.h"
+
 #include <QTimeZone>
 
 namespace {
@@ -41,14 +43,25 @@ recurrencePeriod recurrencePeriodOf(const QString& repeatType, int every)
     recurrencePeriod period;
     if (every < 1)
         return period;
+    // The count comes from the service as text: multiply in 64 bits and
+    // refuse a period no calendar date could be stepped by.
+    qint64 days = 0;
+    qint64 months = 0;
     if (repeatType == QLatin1String("daily"))
-        period.days = every;
+        days = every;
     else if (repeatType == QLatin1String("weekly"))
-        period.days = 7 * every;
+        days = 7 * qint64(every);
     else if (repeatType == QLatin1String("monthly"))
-        period.months = every;
+        months = every;
     else if (repeatType == QLatin1String("yearly"))
-        period.months = 12 * every;
+        months = 12 * qint64(every);
+    if (days > kMaxPeriodDays || months > kMaxPeriodMonths) {
+        qCDebug(lcCore).noquote() << "Ignoring the repeat period" << every << repeatType
+                                  << "- it is longer than a calendar can step";
+        return period;
+    }
+    period.days = int(days);
+    period.months = int(months);
     return period;
 }
 
@@ -60,10 +73,21 @@ occurrenceSpan occurrenceAt(const QDateTime& firstStart, const QDateTime& firstE
         return span;
     const QDateTime wallStart = wallClock(firstStart);
     QDate date = wallStart.date();
-    if (period.months > 0)
-        date = date.addMonths(int(qBound<qint64>(0, qint64(k) * period.months, 12 * 100000)));
-    else
-        date = date.addDays(qint64(k) * period.days);
+    // Beyond the longest period there is no occurrence, rather than one
+    // clamped onto the same far date again and again.
+    if (period.months > 0) {
+        const qint64 months = qint64(k) * period.months;
+        if (months > kMaxPeriodMonths)
+            return span;
+        date = date.addMonths(int(months));
+    } else {
+        const qint64 days = qint64(k) * period.days;
+        if (days > kMaxPeriodDays)
+            return span;
+        date = date.addDays(days);
+    }
+    if (!date.isValid())
+        return span;
     const QDateTime wallK(date, wallStart.time(), Qt::UTC);
     span.start = withSpecOf(fromWallClock(wallK), firstStart);
     if (firstEnd.isValid()) {

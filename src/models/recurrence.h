@@ -19,8 +19,14 @@ struct recurrencePeriod {
     bool isValid() const { return days > 0 || months > 0; }
 };
 
+// Periods and offsets from the first occurrence are bounded by 100,000
+// years; anything longer does not step.
+constexpr qint64 kMaxPeriodMonths = 12 * 100000;
+constexpr qint64 kMaxPeriodDays = 36524250;
+
 // "daily" N days, "weekly" 7 N days, "monthly" N months, "yearly" 12 N
-// months; any other type (also "workdays"), or N below 1, does not step.
+// months; any other type (also "workdays"), N below 1, or a period longer
+// than the bound above, does not step.
 recurrencePeriod recurrencePeriodOf(const QString& repeatType, int every);
 
 struct occurrenceSpan {

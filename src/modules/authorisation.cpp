@@ -43,13 +43,11 @@ authorisation::authorisation(QObject* qmlRoot, QObject* parent) : QObject(parent
     if (readSetting(QStringLiteral("authorisation/savePassword"), false).toBool())
         restoreSession();
 
-    if (m_root && m_root->metaObject()->indexOfSignal("logout()") >= 0)
-        connect(m_root, SIGNAL(logout()), this, SLOT(logoutClicked()));
+    connectQml(m_root, SIGNAL(logout()), this, SLOT(logoutClicked()));
     connect(&m_tokenTimer, &QTimer::timeout, this, &authorisation::timerTimeout);
     // The sign-in window is made asynchronously and may come after this
     // constructor: it is taken up whenever the root names it.
-    if (m_root && m_root->metaObject()->indexOfSignal("authorisationWindowChanged()") >= 0)
-        connect(m_root, SIGNAL(authorisationWindowChanged()), this, SLOT(authorisationWindowChanged()));
+    connectQml(m_root, SIGNAL(authorisationWindowChanged()), this, SLOT(authorisationWindowChanged()));
     authorisationWindowChanged();
     connect(network, &accessManager::authorisationFinished, this,
             qOverload<const QByteArray&>(&authorisation::authorisationFinished));
@@ -134,10 +132,8 @@ void authorisation::authorisationWindowChanged()
     m_authorisationWindow = window;
     if (!window)
         return;
-    if (window->metaObject()->indexOfSignal("loginClicked()") >= 0)
-        connect(window, SIGNAL(loginClicked()), this, SLOT(loginClicked()), Qt::UniqueConnection);
-    if (window->metaObject()->indexOfSignal("restartRequest()") >= 0)
-        connect(window, SIGNAL(restartRequest()), this, SLOT(restartRequest()), Qt::UniqueConnection);
+    connectQml(window, SIGNAL(loginClicked()), this, SLOT(loginClicked()));
+    connectQml(window, SIGNAL(restartRequest()), this, SLOT(restartRequest()));
     // What was decided before the window existed reaches it now.
     const QVariantMap pending = m_pendingWindowProperties;
     m_pendingWindowProperties.clear();

@@ -47,8 +47,7 @@ const QString timeFormat = QStringLiteral("yyyy.MM.dd hh:mm:ss");
 
 chat::chat(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(qmlRoot)
 {
-    if (m_root && m_root->metaObject()->indexOfSignal("chatReady()") >= 0)
-        connect(m_root, SIGNAL(chatReady()), this, SLOT(moduleReady()), Qt::UniqueConnection);
+    connectQml(m_root, SIGNAL(chatReady()), this, SLOT(moduleReady()));
     auto* am = accessManager::instance();
     connect(am, &accessManager::roomsListFinished, this, &chat::roomsListFinished, Qt::UniqueConnection);
     connect(am, &accessManager::createRoomFinished, this, &chat::createRoomFinished, Qt::UniqueConnection);
@@ -75,8 +74,7 @@ void chat::moduleReady()
     if (!m_page)
         return;
     m_tabs = m_page->findChild<roomsTabView*>(QStringLiteral("roomsTabsModel"));
-    if (m_page->metaObject()->indexOfSignal("loadNextData(QString)") >= 0)
-        connect(m_page, SIGNAL(loadNextData(QString)), this, SLOT(loadNextData(QString)), Qt::UniqueConnection);
+    connectQml(m_page, SIGNAL(loadNextData(QString)), this, SLOT(loadNextData(QString)));
 }
 
 void chat::clean()
@@ -134,6 +132,9 @@ void chat::roomsListFinished(QByteArray buff)
     const QJsonDocument doc = QJsonDocument::fromJson(buff);
     for (const QJsonValue& room : doc.array())
         importRoom(room.toObject(), false);
+    // the page shows its first tab, so that room is the current one
+    if (m_tabs->allTabsCount() > 0)
+        m_tabs->activateTab(m_tabs->tabId(0), false);
     for (int i = 0; i < m_tabs->allTabsCount(); ++i) {
         if (roomTab* tab = m_tabs->tabAt(i))
             accessManager::instance()->roomLatestMessagesRequest(tab->identifier(), 0);

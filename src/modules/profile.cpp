@@ -23,16 +23,6 @@
 
 namespace {
 
-bool hasSignal(QObject* object, const char* signature)
-{
-    return object && object->metaObject()->indexOfSignal(signature) >= 0;
-}
-
-bool hasMethod(QObject* object, const char* signature)
-{
-    return object && object->metaObject()->indexOfMethod(signature) >= 0;
-}
-
 // The part of a directory key before its first "_".
 QString plainId(const QString& key)
 {
@@ -49,10 +39,8 @@ profile::profile(QObject* qmlRoot, QObject* parent) : QObject(parent), m_qmlRoot
     m_iconsReceived = false;
     m_colorsReceived = false;
 
-    if (hasSignal(qmlRoot, "profileDetailsReady()"))
-        connect(qmlRoot, SIGNAL(profileDetailsReady()), this, SLOT(moduleReady()), Qt::UniqueConnection);
-    if (hasSignal(m_profileTab, "patchProfile()"))
-        connect(m_profileTab, SIGNAL(patchProfile()), this, SLOT(profileDataChanged()), Qt::UniqueConnection);
+    connectQml(qmlRoot, SIGNAL(profileDetailsReady()), this, SLOT(moduleReady()));
+    connectQml(m_profileTab, SIGNAL(patchProfile()), this, SLOT(profileDataChanged()));
 
     accessManager* network = accessManager::instance();
     connect(network, &accessManager::browseProfilesFinished, this, &profile::browseProfilesFinished,
@@ -94,20 +82,13 @@ void profile::moduleReady()
     QObject* view = m_detailsView;
     if (!view)
         return;
-    if (hasMethod(view, "hideOnContact(QVariant)"))
-        connect(this, SIGNAL(hideOnContact(QVariant)), view, SLOT(hideOnContact(QVariant)), Qt::UniqueConnection);
-    if (hasSignal(view, "avatarUploadRequest(QString)"))
-        connect(view, SIGNAL(avatarUploadRequest(QString)), this, SLOT(avatarUploadRequest(QString)),
-                Qt::UniqueConnection);
-    if (hasSignal(view, "avatarDisableRequest()"))
-        connect(view, SIGNAL(avatarDisableRequest()), this, SLOT(avatarDisableRequest()), Qt::UniqueConnection);
-    if (hasSignal(view, "createField(QString,QString,QString)"))
-        connect(view, SIGNAL(createField(QString, QString, QString)), this,
-                SLOT(createField(QString, QString, QString)), Qt::UniqueConnection);
+    connectQml(this, SIGNAL(hideOnContact(QVariant)), view, SLOT(hideOnContact(QVariant)));
+    connectQml(view, SIGNAL(avatarUploadRequest(QString)), this, SLOT(avatarUploadRequest(QString)));
+    connectQml(view, SIGNAL(avatarDisableRequest()), this, SLOT(avatarDisableRequest()));
+    connectQml(view, SIGNAL(createField(QString, QString, QString)), this, SLOT(createField(QString, QString, QString)));
     // Unique too: the page reports ready again after every load, and one save
     // must send one patch.
-    if (hasSignal(view, "saveRequest()"))
-        connect(view, SIGNAL(saveRequest()), this, SLOT(profileDataChanged()), Qt::UniqueConnection);
+    connectQml(view, SIGNAL(saveRequest()), this, SLOT(profileDataChanged()));
 }
 
 void profile::profileDataChanged()

@@ -308,10 +308,10 @@ void recordsModule::mediaStatusChanged(QMediaPlayer::MediaStatus status)
     m_player->play();
 }
 
-// The player may not know the length yet; the progress bar divides by it.
+// 0 while the player does not know the length yet: the bar then shows no fill.
 qint64 recordsModule::playerDuration() const
 {
-    return qMax<qint64>(1, m_player->duration());
+    return qMax<qint64>(0, m_player->duration());
 }
 
 void recordsModule::positionChanged(qint64 pos)

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -23,7 +24,6 @@
 namespace {
 
 const char kSkippedKey[] = "preferences/skippedUpdates";
-const char kPlatform[] = "Q_OS_WIN32";
 
 QObject* findWindow(QObject* root, const char* name)
 {
@@ -72,6 +72,35 @@ bool newerVersionFirst(const updateInfo& first, const updateInfo& second)
     return isNewerVersion(first.version, second.version);
 }
 
+QString releaseNoteHtml(const QString& line)
+{
+    // Links the portal writes as <a href="...">text</a> stay links when they
+    // point at the web or a mail address; every other character is text.
+    static const QRegularExpression anchor(
+        QStringLiteral("<a\\s+href\\s*=\\s*([\"'])(.*?)\\1\\s*>(.*?)</a\\s*>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression allowed(QStringLiteral("^(https?://|ftp://|mailto:)[^\\s<>\"']+$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QString out;
+    int from = 0;
+    QRegularExpressionMatchIterator it = anchor.globalMatch(line);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += escapeHtml(line.mid(from, m.capturedStart(0) - from));
+        const QString href = m.captured(2).trimmed();
+        const QString label = escapeHtml(QString(m.captured(3)).remove(tag));
+        if (allowed.match(href).hasMatch())
+            out += QStringLiteral("<a href=\"") + escapeHtml(href) + QStringLiteral("\">") + label +
+                   QStringLiteral("</a>");
+        else
+            out += label;
+        from = m.capturedEnd(0);
+    }
+    out += escapeHtml(line.mid(from));
+    return out;
+}
+
 QString installerFileName(const QString& url)
 {
     // Decoded, so that an encoded separator cannot hide in the name.
@@ -116,7 +145,7 @@ void updater::clean() {}
 
 void updater::loadSkippedUpdates()
 {
-    current.platform = QString::fromLatin1(kPlatform);
+    current.platform = InstallerLauncher::platformTag();
     current.version = QString::fromLatin1(startup::kVersion);
     const QByteArray stored = readSetting(QString::fromLatin1(kSkippedKey)).toByteArray();
     const QString text = QString::fromUtf8(percentDecode(QString::fromUtf8(stored)));
@@ -163,10 +192,12 @@ void updater::updatesCheckingFinished(QByteArray reply, QString branch, bool for
             candidate.sha1 = jsonString(platform, "sha1");
             candidate.url = jsonString(platform, "url");
             candidate.length = std::max(0, platform.value(QStringLiteral("length")).toVariant().toInt());
-            if (candidate.platform != QLatin1String(kPlatform))
+            if (candidate.platform != InstallerLauncher::platformTag())
                 continue;
-            // Only an https installer with a plain file name can be fetched.
-            if (QUrl(candidate.url).scheme() != QLatin1String("https") || installerFileName(candidate.url).isEmpty()) {
+            // Only an https package with a plain file name can be fetched.
+            const QString name = installerFileName(candidate.url);
+            if (QUrl(candidate.url).scheme() != QLatin1String("https") || name.isEmpty() ||
+                !InstallerLauncher::isPackageName(name)) {
                 qWarning() << "Update" << version << "ignored, unusable installer address:" << candidate.url;
                 continue;
             }
@@ -199,10 +230,9 @@ void updater::releaseNotesFinished(QByteArray reply, QString branch, bool showUp
     QString text =
         QStringLiteral("<html><head><style>a { color: #FF6C3C; }</style></head><body><h1>%1</h1>").arg(tr("Changelog"));
     for (const QString& key : keys) {
-        text += QStringLiteral("<b>") + key + QStringLiteral("</b><ol>");
-        // The portal's notes are written as mark-up (links); they go in as such.
+        text += QStringLiteral("<b>") + escapeHtml(key) + QStringLiteral("</b><ol>");
         for (const QJsonValue& line : versions.value(key).toArray())
-            text += QStringLiteral("<li>") + line.toString() + QStringLiteral(" </li>");
+            text += QStringLiteral("<li>") + releaseNoteHtml(line.toString()) + QStringLiteral(" </li>");
         text += QStringLiteral("</ol>");
     }
     text += QStringLiteral("</body></html>");

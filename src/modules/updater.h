@@ -26,6 +26,10 @@ struct skippedUpdate {
 bool isNewerVersion(const QString& a, const QString& b);
 bool newerVersionFirst(const updateInfo& first, const updateInfo& second);
 
+// One release-note line as HTML: its text escaped, its <a href> links kept
+// only when they lead to http, https, ftp or mailto addresses.
+QString releaseNoteHtml(const QString& line);
+
 // The file name an installer address is saved under: its last path
 // component, or empty when that could leave the Downloads folder.
 QString installerFileName(const QString& url);

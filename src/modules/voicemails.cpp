@@ -28,8 +28,7 @@ voicemails::voicemails(QObject* qmlRoot, QObject* parent)
             Qt::UniqueConnection);
     connect(network, &accessManager::clearVoicemailsFinished, this, &voicemails::clearVoicemailsFinished,
             Qt::UniqueConnection);
-    if (qmlRoot && qmlRoot->metaObject()->indexOfSignal("voicemailsReady()") >= 0)
-        connect(qmlRoot, SIGNAL(voicemailsReady()), this, SLOT(moduleReady()), Qt::UniqueConnection);
+    connectQml(qmlRoot, SIGNAL(voicemailsReady()), this, SLOT(moduleReady()));
 }
 
 void voicemails::removeAll()

@@ -570,7 +570,9 @@ void sipProxy::outCallAnswered(int internalCallId)
 std::string sipProxy::getTonesFolder()
 {
     static const std::string folder =
-        (QCoreApplication::applicationDirPath() + QStringLiteral("/tones")).toUtf8().toStdString();
+        runtimeFilePath(QCoreApplication::applicationDirPath(), installedDataFolder(), QStringLiteral("tones"))
+            .toUtf8()
+            .toStdString();
     return folder;
 }
 

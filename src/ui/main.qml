@@ -126,6 +126,9 @@ YODWindow {
     minimumHeight: Math.round(600 * appScale)
     maximumHeight: 16777215
     minimumWidth: minAppWidth()
+    // The program sets the width (always to the minimum); a drag outwards
+    // cannot widen it. Full screen takes the whole screen.
+    maximumWidth: isFullScreen() ? 16777215 : minimumWidth
     flags: Qt.Window | Qt.WindowFullscreenButtonHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
            | Qt.WindowMinMaxButtonsHint | Qt.WindowCloseButtonHint | (global.alwaysOnTop ? Qt.WindowStaysOnTopHint : 0)
 
@@ -493,9 +496,11 @@ YODWindow {
                     Layout.fillWidth: global.rootItemState !== "expanded"
                     spacing: Math.round(8 * window.appScale)
 
+                    // its pop-ups (keypad, selectors) hang over the queues and contacts
                     Calls {
                         id: calls
                         Layout.fillWidth: true
+                        z: 1
                     }
 
                     StandardSplitView {

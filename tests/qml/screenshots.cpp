@@ -1,8 +1,8 @@
 // Writes PNGs of the main window in each theme, its menus, the sign-in window
 // (with its proxy page, and in Polish), the change-password and About
-// windows, the contact list, grid and card with demo rows, the call area with
-// a demo call and the incoming-call pop-up, and the widget
-// gallery:
+// windows, the update offer and download windows, a question on the screen,
+// the contact list, grid and card with demo rows, the call area with a demo
+// call and the incoming-call pop-up, and the widget gallery:
 //   ravu_screenshots <folder> <gallery.qml>
 // Runs inside a desktop session (scripts/screenshots starts a headless one).
 #include "callstabview.h"
@@ -32,6 +32,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -505,6 +506,49 @@ int main(int argc, char** argv)
             tabs->incomingCallsModel()->clear(false);
             tabs->clearExcept({});
             settle(300);
+        }
+
+        // the update offer, the download and a question where it is asked
+        if (auto* update = findWindow(window, "updateWindow")) {
+            core::instance()->setReleaseNotes(
+                QStringLiteral("<html><head><style>a { color: #FF6C3C; }</style></head><body><h1>Changelog</h1>"
+                               "<b>1.4.0</b><ol><li>Call recording from the call tab </li><li>Faster directory "
+                               "loading </li><li>See the <a href=\"https://talvora.example/1.4\">notes</a> </li>"
+                               "</ol><b>1.3.1</b><ol><li>Security fixes </li></ol></body></html>"));
+            update->setProperty("newVersion", QStringLiteral("1.4.0 stable"));
+            update->show();
+            waitExposed(update);
+            ok = save(update, folder.filePath(QStringLiteral("update-window.png"))) && ok;
+            update->hide();
+        }
+        if (auto* progress = findWindow(window, "downloadUpdateProgressWindow")) {
+            progress->setProperty("fileSize", 1048576);
+            progress->setProperty("progress", 0.37);
+            progress->setProperty("kBps", 262144);
+            progress->show();
+            waitExposed(progress);
+            for (int theme = 0; theme < 2; ++theme) {
+                setCoreProperty("currentThemeIndex", theme);
+                settle(500);
+                ok = save(progress, folder.filePath(QStringLiteral("download-progress-%1.png")
+                                                        .arg(QLatin1String(kThemes[theme])))) &&
+                     ok;
+            }
+            setCoreProperty("currentThemeIndex", 0);
+            // its question, centred on it, as the whole screen shows it
+            QMetaObject::invokeMethod(progress, "askToCancel");
+            settle(1200);
+            if (QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QString path = folder.filePath(QStringLiteral("message-position.png"));
+                if (screen->grabWindow(0).save(path))
+                    QTextStream(stdout) << path << "\n";
+                else
+                    ok = false;
+            }
+            if (QObject* box = findWindow(window, "messageBoxWindow"))
+                QMetaObject::invokeMethod(box, "hide");
+            progress->hide();
+            core::instance()->setReleaseNotes(QString());
         }
 
         ok =

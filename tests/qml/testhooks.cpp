@@ -5,7 +5,11 @@
 #include "core.h"
 #include "deployment.h"
 #include "fakesipengine.h"
+#include "installerlauncher.h"
+#include "democompany.h"
 #include "localservice.h"
+#include "mainwindow.h"
+#include "nativeevents.h"
 #include "models/automationitem.h"
 #include "models/callmodeitem.h"
 #include "models/calltab.h"
@@ -19,7 +23,9 @@
 #include "roomstabview.h"
 #include "settings.h"
 #include "sip/sipproxy.h"
+#include "websocket.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -29,11 +35,13 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QWindow>
 
 testHooks::testHooks(QObject* parent) : QObject(parent) {}
 
 testHooks::~testHooks()
 {
+    stopModules();
     if (m_service)
         m_service->stop();
     if (!m_stateDir.isEmpty())
@@ -347,6 +355,30 @@ bool testHooks::signIn()
     return !id.isEmpty();
 }
 
+bool testHooks::startProgram(QObject* root)
+{
+    if (!m_service || m_program)
+        return false;
+    sipProxy::setEngineFactory([] { return std::unique_ptr<sipengine::Engine>(new sipengine::FakeEngine()); });
+    core* c = core::instance();
+    if (!c->websocket)
+        c->websocket = new websocket(m_engine);
+    if (!signIn())
+        return false;
+    c->websocket->setToken(accessManager::instance()->accessToken());
+    m_program = std::make_unique<mainWindow>(root);
+    c->setAuthorised(true);
+    // what the sign-in starts once its delay has run
+    return QMetaObject::invokeMethod(m_program.get(), "authorisationFinished");
+}
+
+void testHooks::stopProgram()
+{
+    core::instance()->setAuthorised(false);
+    core::instance()->setContentLoaded(false);
+    m_program.reset();
+}
+
 QVariantList testHooks::requestPaths(const QString& method) const
 {
     QVariantList paths;
@@ -459,4 +491,112 @@ void testHooks::clearRooms(QObject* tabs)
 {
     if (auto* view = qobject_cast<roomsTabView*>(tabs))
         view->clear();
+}
+
+namespace {
+
+QStringList& missingConnectionLog()
+{
+    static QStringList log;
+    return log;
+}
+QtMessageHandler previousHandler = nullptr;
+
+void recordMissingConnection(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QML connection missing:")))
+        missingConnectionLog().append(message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// Records the packages the updater would start instead of starting them.
+class recordingLauncher : public InstallerLauncher {
+public:
+    bool launch(const QString& packagePath) override
+    {
+        launched.append(packagePath);
+        return true;
+    }
+    QStringList launched;
+};
+
+recordingLauncher& launcher()
+{
+    static recordingLauncher instance;
+    return instance;
+}
+
+} // namespace
+
+void testHooks::startModules(QObject* root)
+{
+    stopModules();
+    missingConnectionLog().clear();
+    launcher().launched.clear();
+    InstallerLauncher::setInstance(&launcher());
+    QtMessageHandler previous = qInstallMessageHandler(recordMissingConnection);
+    if (previous != recordMissingConnection)
+        previousHandler = previous;
+    m_modules = std::make_unique<mainWindow>(root);
+}
+
+void testHooks::stopModules()
+{
+    m_modules.reset();
+}
+
+QStringList testHooks::missingConnections() const
+{
+    return missingConnectionLog();
+}
+
+void testHooks::watchMainWindow(QObject* window)
+{
+    nativeEvents::instance()->setWindow(qobject_cast<QWindow*>(window));
+}
+
+void testHooks::setDownloadPacing(int chunkBytes, int delayMs)
+{
+    if (m_service)
+        m_service->demo().setPacing({chunkBytes, delayMs});
+}
+
+QString testHooks::downloadsFolder() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
+bool testHooks::removeFile(const QString& path)
+{
+    return !QFile::exists(path) || QFile::remove(path);
+}
+
+QString testHooks::fileSha1(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&file);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QStringList testHooks::launchedInstallers() const
+{
+    return launcher().launched;
+}
+
+void testHooks::removeSetting(const QString& key)
+{
+    ::removeSetting(key);
+}
+
+QVariant testHooks::readSetting(const QString& key) const
+{
+    // Byte-array values as their text, which QML compares as a string.
+    const QVariant value = ::readSetting(key);
+    if (value.type() == QVariant::ByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value;
 }

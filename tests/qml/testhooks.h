@@ -8,11 +8,13 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QVariantList>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <memory>
 
 class QQmlEngine;
+class mainWindow;
 namespace ravuservice {
 class LocalService;
 }
@@ -73,6 +75,12 @@ public:
     // the user's id), counts requests whose path
     // matches a regular expression, and makes the next matching answers fail.
     Q_INVOKABLE bool signIn();
+    // The program behind a loaded main.qml: signs the demo user in, opens the
+    // event channel and creates the real feature modules under the root,
+    // which then load everything from the local service as after a sign-in.
+    Q_INVOKABLE bool startProgram(QObject* root);
+    // Deletes the modules; call before the root goes.
+    Q_INVOKABLE void stopProgram();
     Q_INVOKABLE QVariantList requestPaths(const QString& method) const;
     Q_INVOKABLE void clearRequests();
     Q_INVOKABLE void failNext(int status, int times);
@@ -90,9 +98,33 @@ public:
     Q_INVOKABLE void setRoomState(QObject* tabs, const QString& roomId, bool end, bool blocked);
     Q_INVOKABLE void clearRooms(QObject* tabs);
 
+    // The program's own controller over a loaded main window: every feature
+    // module, connected to the window's objects by name as at start-up.
+    Q_INVOKABLE void startModules(QObject* root);
+    Q_INVOKABLE void stopModules();
+    // The warnings of the check-then-connect helper since startModules().
+    Q_INVOKABLE QStringList missingConnections() const;
+
+    // Hands the window to the native events as start-up does with the main
+    // window (its maximising then asks for full screen).
+    Q_INVOKABLE void watchMainWindow(QObject* window);
+
+    // The update download: the local service's pacing, the Downloads folder,
+    // the installers handed to the (recording) installer launcher.
+    Q_INVOKABLE void setDownloadPacing(int chunkBytes, int delayMs);
+    Q_INVOKABLE QString downloadsFolder() const;
+    Q_INVOKABLE bool removeFile(const QString& path);
+    Q_INVOKABLE QString fileSha1(const QString& path) const;
+    Q_INVOKABLE QStringList launchedInstallers() const;
+    Q_INVOKABLE void removeSetting(const QString& key);
+    // A byte-array value is given as its text.
+    Q_INVOKABLE QVariant readSetting(const QString& key) const;
+
 private:
     QQmlEngine* m_engine = nullptr;
+    std::unique_ptr<mainWindow> m_modules;
     QTcpServer m_listening;
     std::unique_ptr<ravuservice::LocalService> m_service;
     QString m_stateDir;
+    std::unique_ptr<mainWindow> m_program;
 };

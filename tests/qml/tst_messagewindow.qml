@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import "qrc:/ui/utility.js" as Utility
 
 // The shared question window of the main window: who asked decides who acts.
 TestCase {
@@ -127,5 +128,52 @@ TestCase {
         compare(box.key, 12);
         compare(box.userData1, "rec-17");
         compare(box.header, "Recordings cleaning");
+    }
+
+    // Centred on the window that asked: the main window unless a view names
+    // its own, the screen of the main window's stored place while none shows.
+    function test_centredOnTheAskingWindow_data() {
+        return [
+            { tag: "the main window", main: true, asker: "" },
+            { tag: "a secondary window", main: true, asker: "aboutWindow" },
+            { tag: "a secondary window before sign-in", main: false, asker: "aboutWindow" },
+            { tag: "nothing shown", main: false, asker: "" }
+        ];
+    }
+
+    function test_centredOnTheAskingWindow(data) {
+        if (data.main) {
+            main.x = 300;
+            main.y = 60;
+            main.show();
+            tryCompare(main, "visible", true);
+        }
+        var asker = data.asker !== "" ? findChild(main, data.asker) : null;
+        if (asker) {
+            asker.x = 900;
+            asker.y = 200;
+            asker.show();
+            tryCompare(asker, "visible", true);
+            box.parentWindow = asker;
+        }
+        ask(11, true, true);
+        var r;
+        if (asker) {
+            r = Qt.rect(asker.x, asker.y, asker.width, asker.height);
+        } else if (data.main) {
+            r = Qt.rect(main.x, main.y, main.width, main.height);
+        } else {
+            var s = Utility.getStartupScreen(global.mainWindowGeometry, Qt.application.screens);
+            r = Qt.rect(s.virtualX, s.virtualY, s.width, s.height);
+        }
+        fuzzyCompare(box.x + box.width / 2, r.x + r.width / 2, 1, "x");
+        fuzzyCompare(box.y + box.height / 2, r.y + r.height / 2, 1, "y");
+        verify(box.x > 0 && box.y > 0, "not at the screen's top-left");
+
+        mouseClick(button("cancelButton"));
+        compare(box.parentWindow, null, "forgotten once answered");
+        if (asker)
+            asker.hide();
+        main.hide();
     }
 }

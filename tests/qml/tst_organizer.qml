@@ -126,9 +126,55 @@ Item {
             var sunday = at(2024, 3, 10, 15);
             compare(Org.weekStart(sunday).getTime(), at(2024, 3, 4).getTime());
             compare(Org.weekEnd(sunday).getTime(), new Date(2024, 2, 10, 23, 59, 59, 999).getTime());
-            compare(Org.isoWeek(sunday), 10);
-            compare(Org.isoWeek(at(2021, 1, 3)), 53);
-            compare(Org.isoWeek(at(2024, 12, 30)), 1);
+            compare(Org.getWeekNumber(sunday), [2024, 10]);
+            compare(Org.getWeekNumber(at(2021, 1, 3)), [2020, 53]);
+            compare(Org.getWeekNumber(at(2024, 12, 30)), [2025, 1]);
+        }
+
+        function test_scriptFunctions_data() {
+            return [
+                { tag: "first month", got: function () { return Org.getMonthName(0); }, want: "January" },
+                { tag: "last month", got: function () { return Org.getMonthName(11); }, want: "December" },
+                { tag: "full date", got: function () { return Org.getFullDateString(at(2026, 12, 27, 15)); },
+                  want: "27 December 2026" },
+                { tag: "a month on runs over", got: function () { return Org.addMonths(at(2023, 1, 31), 1).getTime(); },
+                  want: at(2023, 3, 3).getTime() },
+                { tag: "a month on in a leap year", got: function () { return Org.addMonths(at(2024, 1, 31), 1).getTime(); },
+                  want: at(2024, 3, 2).getTime() },
+                { tag: "a month back", got: function () { return Org.addMonths(at(2024, 3, 15, 9), -1).getTime(); },
+                  want: at(2024, 2, 15, 9).getTime() },
+                { tag: "valid date", got: function () { return Org.isValidDate(at(2024, 1, 1)); }, want: true },
+                { tag: "invalid date", got: function () { return Org.isValidDate(new Date(NaN)); }, want: false },
+                { tag: "no date", got: function () { return Org.isValidDate(1700000000000); }, want: false },
+                { tag: "same day, other time", got: function () { return Org.dateCompare(at(2024, 5, 5, 1), at(2024, 5, 5, 23)); },
+                  want: 0 },
+                { tag: "earlier day", got: function () { return Org.dateCompare(at(2024, 5, 4, 23), at(2024, 5, 5)); },
+                  want: -1 },
+                { tag: "later month", got: function () { return Org.dateCompare(at(2024, 6, 1), at(2024, 5, 30)); },
+                  want: 1 },
+                { tag: "day of month across a month", got: function () { return Org.getDayOfMonth(at(2024, 1, 30), 3); },
+                  want: 2 },
+                { tag: "days", got: function () { return Org.daysDiff(at(2024, 1, 1), at(2024, 1, 3, 1)); }, want: 2 },
+                { tag: "weeks", got: function () { return Org.weeksDiff(at(2024, 1, 1), at(2024, 1, 16)); }, want: 2 },
+                { tag: "months", got: function () { return Org.monthDiff(at(2023, 11, 20), at(2024, 2, 1)); }, want: 2 },
+                { tag: "years", got: function () { return Org.yearsDiff(at(2030, 1, 1), at(2024, 12, 31)); }, want: 6 },
+                { tag: "first calendar day", got: function () {
+                    var d = Org.minimumCalendarDate();
+                    return [d.getFullYear(), d.getMonth(), d.getDate()];
+                }, want: [1, 0, 1] },
+                { tag: "last calendar day", got: function () {
+                    var d = Org.maximumCalendarDate();
+                    return [d.getFullYear(), d.getMonth(), d.getDate()];
+                }, want: [275759, 9, 25] },
+                { tag: "grid cell with lines", got: function () {
+                    var r = Org.cellRectAt(4, 3, 2, 100, 51, 1);
+                    return [r.x, r.y, r.width, r.height];
+                }, want: [34, 26, 33, 25] }
+            ];
+        }
+
+        function test_scriptFunctions(data) {
+            compare(data.got(), data.want);
         }
 
         function test_minRepeatEvery_data() {
@@ -194,13 +240,13 @@ Item {
                     .join(" "), "a0/1/2 b1/1/2 c0/1/2");
             var a = item(column, "a"), b = item(column, "b"), c = item(column, "c");
             var usable = column.width - 10;
-            var hour = Org.cellRectAt(0, 24, column.height).size;
+            var hour = Org.hourRect(0, column.height).height;
             fuzzyCompare(a.x, 0, 0.01);
             fuzzyCompare(a.width, usable / 2, 0.01);
             fuzzyCompare(b.x, usable / 2, 0.01);
-            fuzzyCompare(a.y, Org.cellRectAt(9, 24, column.height).pos, 0.01);
-            fuzzyCompare(b.y, Org.cellRectAt(9, 24, column.height).pos + hour / 2, 0.01);
-            fuzzyCompare(c.height, Org.cellRectAt(12, 24, column.height).pos - Org.cellRectAt(10, 24, column.height).pos, 0.01);
+            fuzzyCompare(a.y, Org.hourRect(9, column.height).y, 0.01);
+            fuzzyCompare(b.y, Org.hourRect(9, column.height).y + hour / 2, 0.01);
+            fuzzyCompare(c.height, Org.hourRect(12, column.height).y - Org.hourRect(10, column.height).y, 0.01);
         }
 
         function test_singleEntryLeavesTheMargin() {
@@ -263,10 +309,10 @@ Item {
             var h = first.height;
             var late = item(first, "night"), early = item(second, "night");
             verify(late && early);
-            fuzzyCompare(late.y, Org.cellRectAt(22, 24, h).pos + Org.cellRectAt(0, 24, h).size / 2, 0.01);
+            fuzzyCompare(late.y, Org.hourRect(22, h).y + Org.hourRect(0, h).height / 2, 0.01);
             fuzzyCompare(late.y + late.height, h, 0.01);
             fuzzyCompare(early.y, 0, 0.01);
-            fuzzyCompare(early.height, Org.cellRectAt(2, 24, h).pos, 0.01);
+            fuzzyCompare(early.height, Org.hourRect(2, h).y, 0.01);
             // a repeating or read-only entry has no remove button
             verify(findChild(late, "removeButton").visible);
         }
@@ -391,6 +437,58 @@ Item {
             mouseClick(target, 5, 5);
             compare(page.currentView, 0);
             compare(page.dayView.date.getTime(), d.getTime());
+        }
+
+        function test_dayTitle() {
+            var page = makeOrganizer(0);
+            page.dayView.date = at(2026, 3, 5);
+            compare(findChild(page.dayView, "dayBar").title, "5 March 2026");
+        }
+
+        function test_monthCellHeight_data() {
+            return [
+                { tag: "five weeks", year: 2024, month: 0, weeks: 5 },
+                { tag: "four weeks", year: 2021, month: 1, weeks: 4 },
+                { tag: "six weeks", year: 2024, month: 8, weeks: 6 }
+            ];
+        }
+
+        function test_monthCellHeight(data) {
+            var page = makeOrganizer(2);
+            var month = page.monthView;
+            month.year = data.year;
+            month.month = data.month;
+            // five rows fill the grid; a month of six weeks keeps its last row in sight
+            var rows = Math.max(5, data.weeks);
+            fuzzyCompare(month.cell(0).height, (month.height - 66) / rows, 0.01);
+            compare(month.cell(7 * data.weeks - 1).visible, true);
+            if (7 * data.weeks < 42)
+                compare(month.cell(7 * data.weeks).visible, false);
+            verify(month.cell(7 * data.weeks - 1).y + month.cell(0).height <= month.height + 0.01);
+        }
+
+        // each strike moves the shown day one on; after a longer gap the view jumps to today
+        function test_midnightStrikeMovesTheDay() {
+            var page = makeOrganizer(0);
+            var day = page.dayView;
+            var week = page.weekView;
+            var today = Org.dayStart(new Date());
+            day.date = at(2024, 3, 10);
+            day.today = Org.addDays(today, -1);
+            week.date = at(2024, 3, 10);
+            week.today = Org.addDays(today, -1);
+            page.setNextDay();
+            compare(day.date.getTime(), at(2024, 3, 11).getTime());
+            compare(week.date.getTime(), at(2024, 3, 11).getTime());
+            // a repeated strike on the same day moves nothing
+            page.setNextDay();
+            compare(day.date.getTime(), at(2024, 3, 11).getTime());
+            // the computer slept for three days
+            day.today = Org.addDays(today, -3);
+            week.today = Org.addDays(today, -3);
+            page.setNextDay();
+            compare(day.date.getTime(), today.getTime());
+            compare(week.date.getTime(), today.getTime());
         }
 
         function test_midnightStrikeMovesToday() {

@@ -16,6 +16,8 @@ Item {
     height: 500
 
     FontLoader { id: fontRegular; source: "qrc:///fonts/ui/Roboto-Regular.ttf" }
+    // the strip the selector blocks while it is open
+    Item { id: tabView; property bool blocked: false }
 
     ListModel {
         id: profiles

@@ -1,6 +1,7 @@
 // Runs the Qt Quick Tests of this folder against the real state holder, REST
 // client and the other objects the shell sees, with the local service as the
 // REST client's peer.
+#include "accessfactory.h"
 #include "qmlsetup.h"
 #include "testhooks.h"
 
@@ -20,6 +21,9 @@ public slots:
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {
+        // as the program's engine: images from the service carry the token and trust its CA
+        static accessFactory factory;
+        engine->setNetworkAccessManagerFactory(&factory);
         qmlsetup::setContextProperties(engine);
         m_hooks.setEngine(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("testHooks"), &m_hooks);

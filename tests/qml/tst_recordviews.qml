@@ -437,6 +437,26 @@ Item {
                 compare(findChild(view, "timeText").text, data.text);
         }
 
+        // The time text stays readable where the fill, of the text's colour, runs under it.
+        function test_progressBarTextOverTheFill() {
+            view = progressComponent.createObject(stage);
+            view.total = 1000;
+            view.progress = 1000;
+            var text = findChild(view, "timeText");
+            var fill = findChild(view, "fill");
+            compare(fill.width, findChild(view, "background").width);
+            waitForRendering(view);
+            var image = grabImage(view);
+            var textPixels = 0;
+            for (var x = Math.floor(text.x); x < text.x + text.width; ++x) {
+                for (var y = Math.floor(text.y); y < text.y + text.height; ++y) {
+                    if (!Qt.colorEqual(image.pixel(x, y), fill.color))
+                        ++textPixels;
+                }
+            }
+            verify(textPixels > 10, "the text shows on the fill");
+        }
+
         function test_progressBarSwallowsClicks() {
             view = clickCatcher.createObject(stage);
             var bar = progressComponent.createObject(view);

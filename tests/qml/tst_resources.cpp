@@ -1,6 +1,8 @@
 // The resources built into the program: compiled translations, brand
 // catalogues, certificates, the attribution text, the chat sound and the
 // splash picture.
+#include "deployment.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSslCertificate>
@@ -122,8 +124,8 @@ void tst_resources::visibleTextsAreTranslated_data()
         QTest::newRow(language) << QString::fromLatin1(language);
 }
 
-// Every text of the sign-in, password, message and About windows, the menus,
-// the top bar and the reconnect bar is translated in the compiled catalogue.
+// Every text of the sign-in, password, message, About and update windows, the
+// menus, the top bar and the reconnect bar is translated in the compiled catalogue.
 void tst_resources::visibleTextsAreTranslated()
 {
     QFETCH(QString, language);
@@ -136,6 +138,8 @@ void tst_resources::visibleTextsAreTranslated()
                                QStringLiteral("ChangePasswordWindow"),
                                QStringLiteral("MessageWindow"),
                                QStringLiteral("AboutWindow"),
+                               QStringLiteral("UpdateWindow"),
+                               QStringLiteral("DownloadProgressWindow"),
                                QStringLiteral("ReconnectBar"),
                                QStringLiteral("TopMenuBar"),
                                QStringLiteral("main")};
@@ -200,6 +204,7 @@ void tst_resources::mainCataloguesCarryTheBrandLinks()
 // certificates, or empty where the deployment has no file for them.
 void tst_resources::certificates()
 {
+    initBuiltInDeploymentResources();
     const QStringList names{QStringLiteral("AddTrustExternalCARoot"), QStringLiteral("AddTrustExternalCARoot_2015"),
                             QStringLiteral("COMODOHigh-AssuranceSecureServerCA"),
                             QStringLiteral("COMODOHigh-AssuranceSecureServerCA_2015"),

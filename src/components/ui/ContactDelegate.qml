@@ -440,14 +440,6 @@ Item {
                 leftBorderLineVisible: buttons.lineBefore(this)
                 onItemClicked: delegate.sendEmail(field)
             }
-            ListButton {
-                objectName: "waitOnUserButton"
-                image: "waitIcon"
-                tip: qsTr("Wait for the user, then transfer the call")
-                visible: global.currentChannelId !== ""
-                leftBorderLineVisible: buttons.lineBefore(this)
-                onClicked: network.waitOnUser(global.currentChannelId, delegate.row.contactId)
-            }
             TransfersDropdown {
                 id: transfersDropdown
                 objectName: "transfersDropdown"
@@ -458,6 +450,14 @@ Item {
                 view: delegate.gridMode ? delegate.GridView.view : null
                 leftBorderLineVisible: buttons.lineBefore(this)
                 onClicked: delegate.makeCurrent()
+            }
+            ListButton {
+                objectName: "waitOnUserButton"
+                image: "waitIcon"
+                tip: qsTr("Wait for the user, then transfer the call")
+                visible: global.currentChannelId !== ""
+                leftBorderLineVisible: buttons.lineBefore(this)
+                onClicked: network.waitOnUser(global.currentChannelId, delegate.row.contactId)
             }
             ListButton {
                 objectName: "callExtensionButton"

@@ -34,6 +34,16 @@ C1.TextField {
         if (!activeFocus)
             cursorPosition = 0;
     }
+    // A text set from outside shows its start, as after an edit; so does a
+    // field that turns editable.
+    onTextChanged: {
+        if (!activeFocus)
+            cursorPosition = 0;
+    }
+    onReadOnlyChanged: {
+        if (!activeFocus)
+            cursorPosition = 0;
+    }
 
     style: S1.TextFieldStyle {
         textColor: control.enabled ? edit.textColor : edit.disabledTextColor

@@ -91,7 +91,8 @@ Item {
                 objectName: "profileTabArea"
                 anchors.fill: parent
                 text: qsTr("Own profile tab")
-                enabled: !tabView.blocked
+                // the open profile list blocks the strip, and this closes it
+                enabled: !tabView.blocked || profileSelector.expanded
                 onClicked: {
                     tabView.currentIndex = 0;
                     strip.toggleProfiles();
@@ -100,12 +101,13 @@ Item {
 
             RowLayout {
                 anchors.fill: parent
-                anchors.leftMargin: Math.round(3 * window.appScale)
                 anchors.rightMargin: 1
                 spacing: Math.round(4 * window.appScale)
 
                 ProfileIcon {
                     objectName: "profileIcon"
+                    Layout.preferredWidth: strip.tabHeight
+                    Layout.preferredHeight: strip.tabHeight
                     color: global.activeProfileColor !== "" ? global.activeProfileColor : "transparent"
                     source: global.activeProfileIcon
                     onClicked: strip.toggleProfiles()

@@ -32,7 +32,9 @@ Rectangle {
         NumberAnimation { duration: 50; easing.type: Easing.OutQuad }
     }
 
+    // the strip's tabs wait while the list is open
     onExpandedChanged: {
+        tabView.blocked = expanded;
         if (expanded)
             window.currentItem = selector;
     }

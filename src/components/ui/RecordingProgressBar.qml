@@ -51,6 +51,27 @@ Item {
         color: bar.colours.progressbarTextColor
     }
 
+    // The text's part over the fill, in the background's colour: the text
+    // has the fill's colour and would vanish there.
+    Item {
+        objectName: "filledTextPart"
+        x: background.x
+        y: background.y
+        width: fill.width
+        height: background.height
+        clip: true
+
+        Text {
+            objectName: "filledTimeText"
+            x: timeText.x - background.x
+            y: timeText.y - background.y
+            textFormat: Text.PlainText
+            text: timeText.text
+            font: timeText.font
+            color: bar.colours.progressbarBackgroundColor1
+        }
+    }
+
     Rectangle {
         x: 0
         y: 1

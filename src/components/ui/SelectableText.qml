@@ -22,10 +22,18 @@ TextInput {
     selectionColor: window.currentStyle.general.linkColor
     selectedTextColor: "#FFFFFF"
 
+    // Narrower than its text, it shows the start: a new text would put the
+    // cursor, and so the visible part, at the end.
+    onTextChanged: {
+        if (!activeFocus)
+            cursorPosition = 0;
+    }
     onActiveFocusChanged: {
-        if (activeFocus)
+        if (activeFocus) {
             window.currentItem = selectable;
-        else
+        } else {
             deselect();
+            cursorPosition = 0;
+        }
     }
 }

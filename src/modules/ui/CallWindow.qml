@@ -52,8 +52,8 @@ Window {
     }
 
     flags: Qt.FramelessWindowHint | Qt.Tool | Qt.WindowStaysOnTopHint
-    width: 300
-    height: 100
+    width: Math.round(300 * window.appScale)
+    height: Math.round(100 * window.appScale)
     color: colours.backgroundColor
 
     Component.onCompleted: {
@@ -83,45 +83,47 @@ Window {
     Text {
         id: header
         objectName: "header"
-        x: 8
-        y: 6
+        x: Math.round(8 * window.appScale)
+        y: Math.round(6 * window.appScale)
         text: qsTr("Incoming call")
         textFormat: Text.PlainText
         font.family: fontRegular.name
-        font.pixelSize: 12
+        font.pixelSize: Math.round(12 * window.appFontScale)
         color: callWindow.colours.textColor
     }
 
     Avatar {
         id: avatar
-        x: 8
+        objectName: "avatar"
+        x: Math.round(8 * window.appScale)
         anchors.top: header.bottom
-        anchors.topMargin: 6
-        width: 60
-        height: 60
+        anchors.topMargin: Math.round(6 * window.appScale)
+        width: Math.round(60 * window.appScale)
+        height: Math.round(60 * window.appScale)
         source: tabAvatar !== "" ? tabAvatar : window.currentStyle.general.noAvatarImage
     }
 
     Text {
         objectName: "name"
         anchors.left: avatar.right
-        anchors.leftMargin: 8
+        anchors.leftMargin: Math.round(8 * window.appScale)
         anchors.right: parent.right
-        anchors.rightMargin: 8
+        anchors.rightMargin: Math.round(8 * window.appScale)
         anchors.top: avatar.top
         elide: Text.ElideRight
         textFormat: Text.PlainText
         text: tabExistsOnList ? tabName.toUpperCase() : qsTr("UNKNOWN")
         font.family: fontBold.name
-        font.pixelSize: 16
+        font.bold: true
+        font.pixelSize: Math.round(16 * window.appFontScale)
         color: tabExistsOnList ? callWindow.colours.textColor : callWindow.colours.placeholderColor
     }
 
     RowLayout {
         anchors.right: parent.right
-        anchors.rightMargin: 4
+        anchors.rightMargin: Math.round(4 * window.appScale)
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 4
+        anchors.bottomMargin: Math.round(4 * window.appScale)
         layoutDirection: Qt.RightToLeft
         spacing: 0
 

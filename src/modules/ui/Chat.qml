@@ -20,11 +20,19 @@ Item {
         currentIndex = index;
     }
 
+    // As a tab view: with tabs, one is selected, the first unless another was.
     onTabsCountChanged: {
         if (currentIndex >= tabsCount)
             currentIndex = tabsCount - 1;
+        if (currentIndex < 0 && tabsCount > 0)
+            currentIndex = 0;
         if (tabsCount === 0 && rootItem.isModuleExpanded(chatPage))
             rootItem.collapseModule();
+    }
+    // the room shown is the tab set's current one
+    onCurrentIndexChanged: {
+        if (currentIndex >= 0)
+            tabsModel.setCurrentTabId(tabsModel.tabId(currentIndex));
     }
 
     RoomsTabViewModel {

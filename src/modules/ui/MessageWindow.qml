@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import "../../components/ui"
+import "../../ui/utility.js" as Utility
 
 // The one question window. The asking view sets key, userData1/2, the texts
 // and the buttons, shows it, and acts on okClicked() only when key is its own.
@@ -18,6 +19,9 @@ Window {
     property bool okButtonVisible: true
     property bool cancelButtonVisible: true
     property alias rootItem: background
+    // The window the question belongs to, set by the asking view before
+    // show(); the main window when none is given. Forgotten on hiding.
+    property var parentWindow: null
     readonly property QtObject colours: window.currentStyle.messageBox
     readonly property int gap: Math.round(8 * window.appFontScale)
 
@@ -36,6 +40,35 @@ Window {
     minimumHeight: height
     maximumHeight: height
     color: colours.backgroundColor1
+
+    // Centred on the asking window (the main window, else the screen that
+    // holds the main window's stored position), kept on that screen.
+    function placement() {
+        var over = parentWindow && parentWindow.visible ? parentWindow : window.visible ? window : null;
+        var area = over ? Qt.rect(over.x, over.y, over.width, over.height) : null;
+        var screen = Utility.getStartupScreen(over ? area : global.mainWindowGeometry, Qt.application.screens);
+        if (!area && screen)
+            area = Qt.rect(screen.virtualX, screen.virtualY, screen.width, screen.height);
+        if (!area)
+            return Qt.point(0, 0);
+        var px = Math.round(area.x + (area.width - width) / 2);
+        var py = Math.round(area.y + (area.height - height) / 2);
+        if (screen) {
+            px = Math.max(screen.virtualX, Math.min(px, screen.virtualX + screen.width - width));
+            py = Math.max(screen.virtualY, Math.min(py, screen.virtualY + screen.height - height));
+        }
+        return Qt.point(px, py);
+    }
+
+    x: placement().x
+    y: placement().y
+    onVisibleChanged: {
+        // The declared value follows show() and hide(): it is what the window
+        // takes again when the main window, its transient parent, first shows.
+        visible = visible;
+        if (!visible)
+            parentWindow = null;
+    }
 
     Rectangle {
         id: background

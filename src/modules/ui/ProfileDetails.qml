@@ -194,7 +194,10 @@ Rectangle {
         contentWidth: width
         contentHeight: Math.max(avatarColumn.height, dataColumn.height)
 
-        C2.ScrollBar.vertical: StandardScrollBar {}
+        C2.ScrollBar.vertical: StandardScrollBar {
+            id: flickBar
+            objectName: "scrollBar"
+        }
 
         Column {
             id: avatarColumn
@@ -274,8 +277,10 @@ Rectangle {
 
         ColumnLayout {
             id: dataColumn
+            objectName: "dataColumn"
             x: avatarColumn.width + Math.round(16 * window.appScale)
-            width: flick.width - x
+            // clear of the scroll bar, which lies over the content's right edge
+            width: flick.width - x - flickBar.width - Math.round(4 * window.appScale)
             spacing: Math.round(8 * window.appScale)
 
             GridLayout {

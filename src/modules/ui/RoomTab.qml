@@ -211,18 +211,29 @@ Item {
         border.width: 1
         border.color: room.colours.inputBorder
 
+        // the frame's margins give the field the focus too
+        MouseArea {
+            objectName: "inputFrameArea"
+            anchors.fill: parent
+            cursorShape: Qt.IBeamCursor
+            onPressed: input.forceActiveFocus()
+        }
+
         Flickable {
             id: inputFlick
+            objectName: "inputFlick"
             anchors.fill: parent
             anchors.margins: Math.round(6 * window.appScale)
             clip: true
-            contentHeight: input.contentHeight
+            contentHeight: input.height
             boundsBehavior: Flickable.StopAtBounds
 
             TextEdit {
                 id: input
                 objectName: "input"
                 width: inputFlick.width
+                // as high as the field, so that a click under the text lands in it
+                height: Math.max(implicitHeight, inputFlick.height)
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 selectByMouse: true

@@ -7,6 +7,8 @@ Item {
 
     property var page
     property date date: Org.dayStart(new Date())
+    // the day the last strike of the midnight timer began
+    property date today: Org.dayStart(new Date())
     // set when a month cell opened this view on its date
     property bool keepDate: false
     readonly property alias columns: columns
@@ -39,6 +41,16 @@ Item {
         target: view.page
         function onDateChanged() {
             columns.updateModel();
+        }
+        function onSetNextDay() {
+            var now = new Date();
+            var moved = Org.dateAfterStrike(view.date, view.today, now);
+            view.today = Org.dayStart(now);
+            if (moved.getTime() === view.date.getTime())
+                return;
+            view.date = moved;
+            if (view.visible)
+                view.request();
         }
     }
 

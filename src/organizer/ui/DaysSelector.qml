@@ -18,10 +18,10 @@ Item {
         delegate: Item {
             readonly property date cellDay: Org.addDays(header.monday, index)
             readonly property bool isToday: Org.sameDay(cellDay, header.today)
-            readonly property var cell: Org.cellRectAt(index, 7, header.width - header.leftMargin)
+            readonly property var cell: Org.cellRectAt(index, 7, 1, header.width - header.leftMargin, 1, 0)
             objectName: "day" + index
-            x: header.leftMargin + cell.pos
-            width: cell.size
+            x: header.leftMargin + cell.x
+            width: cell.width
             height: header.height
 
             Column {

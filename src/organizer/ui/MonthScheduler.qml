@@ -11,7 +11,10 @@ Item {
     property int month: new Date().getMonth()
     property date today: new Date()
     readonly property date firstCellDay: Org.weekStart(new Date(year, month, 1))
-    readonly property real cellHeight: Math.max(0, (height - 66) / 6)
+    // the weeks the month touches: 4 to 6
+    readonly property int weeks: Math.ceil(Math.round((new Date(year, month + 1, 1) - firstCellDay) / 86400000) / 7)
+    // five weeks fill the grid; a month of six keeps its last week in sight
+    readonly property real cellHeight: Math.max(0, (height - 66) / Math.max(5, weeks))
     readonly property QtObject colours: window.currentStyle.organizer
     readonly property var dayNames: {
         var names = [];
@@ -63,7 +66,15 @@ Item {
             view.updateModel();
         }
         function onSetNextDay() {
+            var shown = view.today.getFullYear() === view.year && view.today.getMonth() === view.month;
             view.today = new Date();
+            // on today's month, the view follows today into the next month
+            if (shown && (view.today.getFullYear() !== view.year || view.today.getMonth() !== view.month)) {
+                view.year = view.today.getFullYear();
+                view.month = view.today.getMonth();
+                if (view.visible)
+                    view.request();
+            }
         }
     }
 
@@ -79,13 +90,13 @@ Item {
     Repeater {
         model: 7
         delegate: Item {
-            readonly property var slot: Org.cellRectAt(index, 7, view.width)
+            readonly property var slot: Org.cellRectAt(index, 7, 1, view.width, 1, 0)
             readonly property bool isToday: view.today.getFullYear() === view.year && view.today.getMonth() === view.month
                                             && (view.today.getDay() + 6) % 7 === index
             objectName: "weekday" + index
-            x: slot.pos
+            x: slot.x
             y: bar.height
-            width: slot.size
+            width: slot.width
             height: 36
             Text {
                 anchors.centerIn: parent
@@ -114,7 +125,7 @@ Item {
             readonly property date cellDay: Org.addDays(view.firstCellDay, index)
             readonly property bool inMonth: cellDay.getMonth() === view.month
             readonly property bool isToday: Org.sameDay(cellDay, view.today)
-            readonly property var slot: Org.cellRectAt(index % 7, 7, view.width)
+            readonly property var slot: Org.cellRectAt(index % 7, 7, 1, view.width, 1, 0)
             property var occurrences: []
 
             function updateModel() {
@@ -123,9 +134,10 @@ Item {
             }
 
             objectName: "cell" + index
-            x: slot.pos
+            visible: Math.floor(index / 7) < view.weeks
+            x: slot.x
             y: 66 + Math.floor(index / 7) * view.cellHeight
-            width: slot.size
+            width: slot.width
             height: view.cellHeight
             color: cellArea.pressed ? view.colours.schedulerCellSelectionColor
                                     : Math.floor(index / 7) % 2 ? view.colours.schedulerCellBackground2Color

@@ -1,4 +1,5 @@
 .pragma library
+.import "../../ui/utility.js" as Utility
 
 // Date and layout helpers of the calendar pages. Occurrences of repeating
 // entries come from the native recurrence rule (global.scheduleOccurrences),
@@ -45,15 +46,100 @@ function monthEnd(year, month) {
     return new Date(year, month + 1, 0, 23, 59, 59, 999);
 }
 
-function isoWeek(d) {
+// [year, week] by ISO 8601: the Thursday of the date's week decides the year.
+function getWeekNumber(d) {
     var thursday = addDays(dayStart(d), 3 - (d.getDay() + 6) % 7);
     var firstThursday = new Date(thursday.getFullYear(), 0, 4);
     var days = Math.round((dayStart(thursday) - dayStart(firstThursday)) / 86400000);
-    return 1 + Math.round((days - 3 + (firstThursday.getDay() + 6) % 7) / 7);
+    return [thursday.getFullYear(), 1 + Math.round((days - 3 + (firstThursday.getDay() + 6) % 7) / 7)];
+}
+
+function getMonthName(index) {
+    switch (index) {
+    case 0: return qsTr("January");
+    case 1: return qsTr("February");
+    case 2: return qsTr("March");
+    case 3: return qsTr("April");
+    case 4: return qsTr("May");
+    case 5: return qsTr("June");
+    case 6: return qsTr("July");
+    case 7: return qsTr("August");
+    case 8: return qsTr("September");
+    case 9: return qsTr("October");
+    case 10: return qsTr("November");
+    case 11: return qsTr("December");
+    }
+    return "";
 }
 
 function getFullDateString(d) {
-    return Qt.formatDate(d, "dddd, d MMMM yyyy");
+    return d.getDate() + " " + getMonthName(d.getMonth()) + " " + d.getFullYear();
+}
+
+// The month moved by n; a day the target month lacks runs over into the next.
+function addMonths(d, n) {
+    return new Date(d.getFullYear(), d.getMonth() + Math.round(n), d.getDate(), d.getHours(), d.getMinutes(),
+                    d.getSeconds(), d.getMilliseconds());
+}
+
+function isValidDate(d) {
+    return Utility.isDateValid(d);
+}
+
+// -1, 0 or 1 by year, month and day of month; the time does not count.
+function dateCompare(a, b) {
+    var x = [a.getFullYear(), a.getMonth(), a.getDate()];
+    var y = [b.getFullYear(), b.getMonth(), b.getDate()];
+    for (var i = 0; i < 3; ++i) {
+        if (x[i] !== y[i])
+            return x[i] < y[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+function getDayOfMonth(begin, k) {
+    return addDays(begin, k).getDate();
+}
+
+function daysDiff(s, e) {
+    return Math.floor(Math.abs(s - e) / 86400000);
+}
+
+function weeksDiff(s, e) {
+    return Math.floor(daysDiff(s, e) / 7);
+}
+
+function monthDiff(s, e) {
+    var early = s < e ? s : e;
+    var late = s < e ? e : s;
+    return Math.abs(e.getFullYear() - s.getFullYear()) * 12 - (early.getMonth() + 1) + late.getMonth();
+}
+
+function yearsDiff(s, e) {
+    return Math.abs(e.getFullYear() - s.getFullYear());
+}
+
+// the far ends of the calendar range
+function minimumCalendarDate() {
+    var d = new Date(2000, 0, 1);
+    d.setFullYear(1);
+    return d;
+}
+
+function maximumCalendarDate() {
+    return new Date(275759, 9, 25);
+}
+
+// The shown date after the midnight timer struck: one day on when the date
+// moved by one day since lastToday, today when it moved by more (the computer
+// slept), unchanged when it did not move.
+function dateAfterStrike(shown, lastToday, now) {
+    var c = dateCompare(addDays(dayStart(lastToday), 1), now);
+    if (c === 0)
+        return addDays(shown, 1);
+    if (c < 0)
+        return dayStart(now);
+    return shown;
 }
 
 function intersectDates(s1, e1, s2, e2) {
@@ -138,43 +224,43 @@ function layoutDay(occurrences) {
     return result;
 }
 
-// Position and size of cell index of count cells sharing total pixels.
-function cellRectAt(index, count, total) {
-    if (count <= 0 || total <= 0)
-        return { pos: 0, size: 0 };
-    var pos = Math.floor(index * total / count);
-    return { pos: pos, size: Math.floor((index + 1) * total / count) - pos };
+// The rectangle of cell index in a grid of columns x rows over width x height,
+// with grid lines gridLine wide; the first cells take the pixels left over.
+function cellRectAt(index, columns, rows, width, height, gridLine) {
+    if (columns <= 0 || rows <= 0 || width <= 0 || height <= 0)
+        return Qt.rect(0, 0, 0, 0);
+    return Utility.cellRectAt(index, columns, rows, width, height, gridLine);
+}
+
+// The hour cell of a day column: 24 rows, one-pixel grid lines.
+function hourRect(hour, height) {
+    return cellRectAt(hour, 1, 24, 1, height, 1);
 }
 
 // Top and bottom of an occurrence in a day column of the given height.
 function itemSpan(start, end, day, height) {
-    var first = cellRectAt(0, 24, height).size;
+    var first = hourRect(0, height).height;
     var from = dayStart(day);
     var to = dayEnd(day);
     var top = 0;
     if (start >= from)
-        top = cellRectAt(start.getHours(), 24, height).pos + start.getMinutes() / 60 * first;
+        top = hourRect(start.getHours(), height).y + start.getMinutes() / 60 * first;
     var bottom = height;
     if (end < to)
-        bottom = cellRectAt(end.getHours(), 24, height).pos + end.getMinutes() / 60 * first;
+        bottom = hourRect(end.getHours(), height).y + end.getMinutes() / 60 * first;
     return { top: top, height: Math.max(0, bottom - top) };
 }
 
 function minRepeatEvery(s, e, type) {
-    var daysDiff = Math.floor(Math.abs(s - e) / 86400000);
     switch (type) {
     case "daily":
-        return daysDiff + 1;
+        return daysDiff(s, e) + 1;
     case "weekly":
-        return Math.floor(daysDiff / 7) + 1;
-    case "monthly": {
-        var early = s < e ? s : e;
-        var late = s < e ? e : s;
-        var monthDiff = Math.abs(e.getFullYear() - s.getFullYear()) * 12 - (early.getMonth() + 1) + late.getMonth();
-        return monthDiff + 1;
-    }
+        return weeksDiff(s, e) + 1;
+    case "monthly":
+        return monthDiff(s, e) + 1;
     case "yearly":
-        return Math.abs(e.getFullYear() - s.getFullYear()) + 1;
+        return yearsDiff(s, e) + 1;
     }
     return -1;
 }

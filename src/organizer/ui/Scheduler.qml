@@ -38,11 +38,11 @@ Item {
         model: 24
         delegate: Rectangle {
             objectName: "cell" + index
-            readonly property var cell: Org.cellRectAt(index, 24, column.height)
+            readonly property var cell: Org.hourRect(index, column.height)
             readonly property bool selected: column.cellSelected(index)
-            y: cell.pos
+            y: cell.y
             width: column.width
-            height: Math.max(0, cell.size - 1)
+            height: cell.height
             color: selected ? column.colours.schedulerCellSelectionColor
                             : index % 2 ? column.colours.schedulerCellBackground2Color
                                         : column.colours.schedulerCellBackground1Color

@@ -75,10 +75,10 @@ Item {
         id: columns
         model: area.days
         delegate: Scheduler {
-            readonly property var cell: Org.cellRectAt(index, area.days, area.columnsWidth)
+            readonly property var cell: Org.cellRectAt(index, area.days, 1, area.columnsWidth, 1, 0)
             objectName: "column" + index
-            x: timeline.width + cell.pos
-            width: cell.size
+            x: timeline.width + cell.x
+            width: cell.width
             height: area.height
             day: Org.addDays(area.firstDay, index)
             pageModel: area.pageModel

@@ -13,10 +13,10 @@ Item {
         model: 24
         delegate: Rectangle {
             objectName: "hour" + index
-            readonly property var cell: Org.cellRectAt(index, 24, timeline.height)
-            y: cell.pos
+            readonly property var cell: Org.hourRect(index, timeline.height)
+            y: cell.y
             width: timeline.width
-            height: cell.size
+            height: cell.height
             color: index % 2 ? timeline.colours.timelineCellBackground2Color : timeline.colours.timelineCellBackground1Color
 
             Text {

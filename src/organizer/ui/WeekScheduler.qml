@@ -41,7 +41,13 @@ Item {
             columns.updateModel();
         }
         function onSetNextDay() {
-            view.today = new Date();
+            var now = new Date();
+            var moved = Org.dateAfterStrike(view.date, view.today, now);
+            var week = Org.weekStart(view.date).getTime();
+            view.today = now;
+            view.date = moved;
+            if (view.visible && Org.weekStart(moved).getTime() !== week)
+                view.request();
         }
     }
 
@@ -49,7 +55,7 @@ Item {
         id: bar
         objectName: "weekBar"
         width: parent.width
-        title: qsTr("Week ") + Org.isoWeek(view.date)
+        title: qsTr("Week ") + Org.getWeekNumber(view.date)[1]
         onPrevious: view.move(-7)
         onNext: view.move(7)
     }

@@ -59,7 +59,8 @@ events_port=$(free_port)
 state="$work/service"
 
 start_service() {
-    "$service" --state-dir "$state" --port "$api_port" --events-port "$events_port" >>"$work/service.log" 2>&1 &
+    "$service" --state-dir "$state" --port "$api_port" --events-port "$events_port" --sip-port 0 \
+        >>"$work/service.log" 2>&1 &
     service_pid=$!
     pids="$pids $service_pid"
     wait_for 20 grep -q 'listening on' "$work/service.log" || fail "the local service did not start"
@@ -106,6 +107,12 @@ red_pixels() { # window y0 height
 
 wait_for 60 signin_shown || fail "the sign-in window did not show"
 sleep 1
+# The local service offers an update at start; its window opens over this
+# one, which is brought forward again as a click on it would.
+update_shown() { xdotool search --onlyvisible --pid "$ravu_pid" --name '^Update$' >/dev/null 2>&1; }
+wait_for 10 update_shown || true
+xdotool windowraise "$signin" 2>/dev/null
+sleep 0.3
 [ "$(red_pixels "$signin" 74 140)" -lt 200 ] || fail "the sign-in window shows a failure before any attempt"
 
 # click_at WINDOW X Y

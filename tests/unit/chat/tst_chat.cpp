@@ -162,7 +162,8 @@ void tst_chat::sevenRoomsAndActivation()
 
     QCOMPARE(ids(m_tabs->visibleTabs()), QStringList({"r3", "r4", "r5", "r6", "r7"}));
     QCOMPARE(ids(m_tabs->hiddenTabs()), QStringList({"r1", "r2"}));
-    QCOMPARE(m_tabs->currentTabId(), QStringLiteral("r7"));
+    // the first visible room, the one the page shows
+    QCOMPARE(m_tabs->currentTabId(), QStringLiteral("r3"));
     QCOMPARE(m_tabs->allTabsCount(), 7);
     QCOMPARE(m_tabs->tabId(5), QStringLiteral("r1"));
     QCOMPARE(m_tabs->tabId(7), QString());

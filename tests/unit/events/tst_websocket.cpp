@@ -3,6 +3,8 @@
 // the channel's trust, against the local service's SockJS endpoint.
 #include "eventsfixture.h"
 
+#include "democompany.h"
+#include "routes.h"
 #include "tlsmaterial.h"
 #include "websocket.h"
 
@@ -78,6 +80,7 @@ private slots:
     void heartbeat();
     void authorisationErrorCloses();
     void untrustedHostRefused();
+    void serviceStateChangesRaiseTheirEvents();
 
 private:
     websocket* make(const websocketTimings& timings)
@@ -369,6 +372,67 @@ void tst_websocket::untrustedHostRefused()
     QTRY_VERIFY_WITH_TIMEOUT(errors.count() >= 2, 5000);
     QCOMPARE(m_fixture.channel()->records().size(), 0);
     QCOMPARE(m_fixture.channel()->authenticatedCount(), 0);
+}
+
+void tst_websocket::serviceStateChangesRaiseTheirEvents()
+{
+    // The service raises these events from the changes that cause them, as
+    // the hosted service does; each reaches the client's channel.
+    const QByteArray token = signIn();
+    QVERIFY(!token.isEmpty());
+    websocket* channel = make(scaled(10));
+    eventRecorder recorder(channel);
+    channel->setToken(token);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.channel()->authenticatedCount(), 1, 5000);
+
+    struct change {
+        QByteArray method;
+        QString path;
+        QByteArray body;
+        QString expected; // the signal and the start of its object
+    };
+    const QList<change> table{
+        {"PATCH", "/user/1/field/f2", "field=0048610000099", R"(websocketUserFieldUpdateFinished {"field":"0048610000099")"},
+        {"PATCH", "/contact/501/field/f94", "field=desk%40nordwind.example",
+         R"(websocketContactFieldUpdateFinished {"field":"desk@nordwind.example")"},
+        {"POST", "/control/account/a-100-desk/status", "status=100",
+         R"(websocketAccountStatusChanged {"pbx_account_id":"a-100-desk","status":"100"})"},
+        {"POST", "/control/voicemail", "callerid=%22Ola%22%20%3C555%3E",
+         R"(websocketMessageWaitingFinished {"callerid":"\"Ola\" <555>")"},
+    };
+    QNetworkAccessManager manager;
+    for (const change& row : table) {
+        QNetworkRequest request(QUrl(m_fixture.service->baseUrl() + row.path));
+        request.setSslConfiguration(deployment::instance().restConfiguration());
+        request.setRawHeader("Authorization", "Bearer " + token);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, row.method, row.body));
+        QSignalSpy done(reply.get(), &QNetworkReply::finished);
+        QVERIFY2(done.wait(5000), qPrintable(row.path));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.seen.isEmpty(), 5000);
+        QVERIFY2(recorder.seen.last().startsWith(row.expected), qPrintable(recorder.seen.last()));
+        recorder.seen.clear();
+    }
+
+    // An incoming call that ends unanswered leaves a voicemail.
+    ravuservice::DemoEvents events;
+    m_fixture.service->demo().locked([&](ravuservice::DemoState& state) {
+        ravuservice::DemoCall call;
+        call.id = state.newId(QStringLiteral("call-"));
+        call.direction = QStringLiteral("IN");
+        call.added = QDateTime::currentDateTime();
+        call.remote.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("Ola")},
+                                       {QStringLiteral("number"), QStringLiteral("555")}});
+        state.calls.insert(call.id, call);
+        ravuservice::endCall(state, call.id, QDateTime::currentDateTime(), events);
+    });
+    ravuservice::publish(*m_fixture.service, events);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.seen.size() >= 2, 5000);
+    QVERIFY2(recorder.seen.at(0).startsWith(QStringLiteral("websocketCdrFinished")), qPrintable(recorder.seen.at(0)));
+    QVERIFY2(recorder.seen.at(1).startsWith(R"(websocketMessageWaitingFinished {"callerid":"\"Ola\" <555>")"),
+             qPrintable(recorder.seen.at(1)));
+    QVERIFY(m_fixture.channel()->records().size() >= 1);
 }
 
 QTEST_MAIN(tst_websocket)

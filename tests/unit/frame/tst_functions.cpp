@@ -9,6 +9,29 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// A QML page as the modules meet it: a named object with one signal and one slot.
+class pageObject : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    int calls = 0;
+signals:
+    void clicked(QString id);
+public slots:
+    void refresh() { ++calls; }
+};
+
+QStringList capturedWarnings;
+void captureWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        capturedWarnings.append(message);
+}
+
+} // namespace
+
 class tst_functions : public QObject {
     Q_OBJECT
 private slots:
@@ -43,6 +66,10 @@ private slots:
     void chatText();
     void splitCallerId_data();
     void splitCallerId();
+    void runtimeFilePath_data();
+    void runtimeFilePath();
+    void connectQml_data();
+    void connectQml();
 
 private:
     QTemporaryDir m_home;
@@ -450,6 +477,97 @@ void tst_functions::splitCallerId()
     QVERIFY(::splitCallerId(text, &gotName, &gotNumber));
     QCOMPARE(gotName, name);
     QCOMPARE(gotNumber, number);
+}
+
+void tst_functions::runtimeFilePath_data()
+{
+    // Folders made under a tree laid out like an installed one: usr/bin
+    // holds the program, usr/lib/x/ravu and usr/share/ravu its files.
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QString>("installedFolder");
+    QTest::addColumn<QString>("besideProgram");
+    QTest::addColumn<QString>("expected"); // relative to the tree
+    QTest::newRow("installed maker folder first")
+        << QStringList{"usr/lib/x/ravu/jabraSDK", "usr/bin/jabraSDK"} << "../lib/x/ravu"
+        << "jabraSDK/libJabraNativeHid.so"
+        << "usr/lib/x/ravu/jabraSDK/libJabraNativeHid.so";
+    QTest::newRow("build folder: beside the program")
+        << QStringList{"usr/bin/jabraSDK"} << "../lib/x/ravu"
+        << "jabraSDK/libJabraNativeHid.so"
+        << "usr/bin/jabraSDK/libJabraNativeHid.so";
+    QTest::newRow("another maker's folder does not count")
+        << QStringList{"usr/lib/x/ravu/plantronicsSDK"} << "../lib/x/ravu"
+        << "jabraSDK/libJabraNativeHid.so"
+        << "usr/bin/jabraSDK/libJabraNativeHid.so";
+    QTest::newRow("nothing anywhere") << QStringList{} << "../lib/x/ravu"
+                                      << "plantronicsSDK/Spokes"
+                                      << "usr/bin/plantronicsSDK/Spokes";
+    QTest::newRow("a folder itself") << QStringList{"usr/share/ravu/tones"} << "../share/ravu"
+                                     << "tones"
+                                     << "usr/share/ravu/tones";
+}
+
+void tst_functions::runtimeFilePath()
+{
+    QFETCH(QStringList, made);
+    QFETCH(QString, installedFolder);
+    QFETCH(QString, besideProgram);
+    QFETCH(QString, expected);
+    QTemporaryDir tree;
+    QVERIFY(QDir(tree.path()).mkpath("usr/bin"));
+    for (const QString& folder : made)
+        QVERIFY(QDir(tree.path()).mkpath(folder));
+    QCOMPARE(::runtimeFilePath(tree.path() + "/usr/bin", installedFolder, besideProgram),
+             tree.path() + "/" + expected);
+}
+
+void tst_functions::connectQml_data()
+{
+    QTest::addColumn<bool>("withSender");
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("both exist") << true << "2clicked(QString)"
+                                << "1refresh()" << "";
+    QTest::newRow("no such signal") << true << "2pressed(QString)"
+                                    << "1refresh()"
+                                    << "QML connection missing: \"updateWindow\" (pageObject) has no signal "
+                                       "pressed(QString)";
+    QTest::newRow("signal with other arguments") << true << "2clicked(int)"
+                                                 << "1refresh()"
+                                                 << "QML connection missing: \"updateWindow\" (pageObject) has no "
+                                                    "signal clicked(int)";
+    QTest::newRow("no such slot") << true << "2clicked(QString)"
+                                  << "1reload()"
+                                  << "QML connection missing: \"history\" (pageObject) has no method reload()";
+    QTest::newRow("no sender") << false << "2clicked(QString)"
+                               << "1refresh()"
+                               << "QML connection missing: (no object) signal clicked(QString) to \"history\" "
+                                  "(pageObject) method refresh() - an object was not found";
+}
+
+void tst_functions::connectQml()
+{
+    QFETCH(bool, withSender);
+    QFETCH(QString, signal);
+    QFETCH(QString, method);
+    QFETCH(QString, warning);
+    pageObject page;
+    page.setObjectName("updateWindow");
+    pageObject module;
+    module.setObjectName("history");
+
+    capturedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+    const bool connected = ::connectQml(withSender ? &page : nullptr, signal.toLatin1().constData(), &module,
+                                        method.toLatin1().constData());
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(connected, warning.isEmpty());
+    QCOMPARE(capturedWarnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+    emit page.clicked("x");
+    QCOMPARE(module.calls, connected ? 1 : 0);
 }
 
 QTEST_MAIN(tst_functions)

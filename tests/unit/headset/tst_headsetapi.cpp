@@ -4,6 +4,7 @@
 #include "headset/headsetapi.h"
 
 #include <QPointer>
+#include <QSemaphore>
 #include <QtTest>
 
 #include <atomic>
@@ -15,6 +16,9 @@ namespace {
 struct Observed {
     QStringList log;
     std::atomic<int> initialized{0};
+    std::atomic<int> connects{0};
+    // When set, the driver's first slot waits for it: a driver that hangs.
+    QSemaphore* hold = nullptr;
     std::atomic<bool> shutDown{false};
     std::atomic<int> incomingCallId{0};
     std::atomic<bool> incomingOnOwnThread{false};
@@ -31,9 +35,14 @@ public:
     QStringList& log() { return m_observed->log; }
 
 private:
-    void slotInitialize() override { ++m_observed->initialized; }
+    void slotInitialize() override
+    {
+        ++m_observed->initialized;
+        if (m_observed->hold)
+            m_observed->hold->acquire();
+    }
     void slotShutdown() override { m_observed->shutDown = true; }
-    void slotConnect() override {}
+    void slotConnect() override { ++m_observed->connects; }
     void slotDisconnect() override {}
     void slotIncomingCall(HeadsetIncomingCall call) override
     {
@@ -113,6 +122,7 @@ private slots:
     void signalsReachDriverThread();
     void initTwiceStartsOnce();
     void exitEndsThreadAndDeletesDriver();
+    void shutdownDoesNotWaitForAHungDriver();
 };
 
 void tst_headsetapi::queueRule_data()
@@ -214,6 +224,8 @@ void tst_headsetapi::initTwiceStartsOnce()
     QCOMPARE(observed->initialized.load(), 1);
     QCOMPARE(driver->workerThread(), thread);
     QVERIFY(thread->isRunning());
+    // The later sign-in lets the running driver connect again.
+    QCOMPARE(observed->connects.load(), 1);
 }
 
 void tst_headsetapi::exitEndsThreadAndDeletesDriver()
@@ -241,6 +253,39 @@ void tst_headsetapi::exitEndsThreadAndDeletesDriver()
     HeadsetApi empty;
     empty.init();
     QVERIFY(empty.implementations().empty());
+}
+
+void tst_headsetapi::shutdownDoesNotWaitForAHungDriver()
+{
+    HeadsetApi::setStopTimeoutForTesting(50);
+    QSemaphore hold;
+    auto hung = std::make_shared<Observed>();
+    hung->hold = &hold;
+    auto fine = std::make_shared<Observed>();
+    QPointer<TestDriver> stuck = new TestDriver(hung);
+    QPointer<TestDriver> other = new TestDriver(fine);
+    {
+        HeadsetApi api;
+        api.addImplementation(stuck);
+        api.addImplementation(other);
+        api.init();
+        QTRY_COMPARE(hung->initialized.load(), 1);
+        QTRY_COMPARE(fine->initialized.load(), 1);
+        api.shutdown();
+        QVERIFY(api.implementations().empty());
+    }
+    // The other driver stopped and went; the hung one is left, not deleted
+    // under its running thread.
+    QVERIFY(fine->shutDown);
+    QVERIFY(!other);
+    QVERIFY(stuck);
+    QVERIFY(stuck->workerThread()->isRunning());
+
+    hold.release();
+    QVERIFY(stuck->workerThread()->wait(5000));
+    QVERIFY(hung->shutDown);
+    delete stuck;
+    HeadsetApi::setStopTimeoutForTesting(5000);
 }
 
 QTEST_GUILESS_MAIN(tst_headsetapi)

@@ -85,7 +85,8 @@ private slots:
     void parser_data();
     void parser();
     void splitDocumentCompletesOnNextRead();
-    void missingFieldsKeepPreviousValues();
+    void missingFieldsStayEmpty();
+    void everyCutOfAStreamWithoutDeclarations();
     void oversizedInputIsDropped();
 };
 
@@ -194,6 +195,24 @@ void tst_sennheiser_protocol::parser_data()
     QTest::newRow("an unfinished document never blocks the next one")
         << QList<QByteArray>{QByteArray("<?xml version=\"1.0\"?><EvtOffHook><SFID>3</SFID>"), mute}
         << QStringList{muteOut};
+    QTest::newRow("an unfinished document without declaration gives way to the next message")
+        << QList<QByteArray>{QByteArray("<EvtOffHook><SFID>3</SFID>"),
+                             QByteArray("<EvtMuteSoftphone><SFID>7</SFID><HeadsetPath>usb1</HeadsetPath>"
+                                        "</EvtMuteSoftphone>")}
+        << QStringList{muteOut};
+    QTest::newRow("an unfinished document without declaration, next message in the same read")
+        << QList<QByteArray>{"<EvtOffHook><SFID>3</SFID><HeadsetPath>x" + mute + offHook}
+        << QStringList{muteOut, offHookOut};
+    QTest::newRow("an unfinished document never takes a later one of its own kind")
+        << QList<QByteArray>{"<EvtOffHook><SFID>3</SFID>" + offHook} << QStringList{offHookOut};
+    QTest::newRow("malformed document without declaration dropped, next one parsed")
+        << QList<QByteArray>{QByteArray("<EvtOffHook><SFID>1</SFID><<>></EvtOffHook>") + mute}
+        << QStringList{muteOut};
+    QTest::newRow("malformed document in its own read, next one parsed")
+        << QList<QByteArray>{QByteArray("<EvtOffHook><SFID>1</SF></EvtOffHook>"), mute, offHook}
+        << QStringList{muteOut, offHookOut};
+    QTest::newRow("stray end tags between documents")
+        << QList<QByteArray>{QByteArray("</SFID></EvtOffHook>") + mute} << QStringList{muteOut};
     QTest::newRow("text outside any message") << QList<QByteArray>{"hello\n", mute} << QStringList{muteOut};
     QTest::newRow("empty read") << QList<QByteArray>{QByteArray()} << QStringList{};
 }
@@ -223,21 +242,43 @@ void tst_sennheiser_protocol::splitDocumentCompletesOnNextRead()
     }
 }
 
-void tst_sennheiser_protocol::missingFieldsKeepPreviousValues()
+void tst_sennheiser_protocol::missingFieldsStayEmpty()
 {
     SennheiserSocket socket;
     const QStringList out = parsed(
-        {in("AckIncomingCall", "<SFID>7</SFID><ReqID>3</ReqID><ReturnCode>0</ReturnCode><CallID>5</CallID>"),
+        {in("EvtInCallAccepted", "<SFID>7</SFID><CallID>5</CallID><HeadsetPath>p</HeadsetPath>"),
+         QByteArray("<EvtInCallAccepted><SFID>7</SFID></EvtInCallAccepted>"),
+         in("AckIncomingCall", "<SFID>7</SFID><ReqID>3</ReqID><ReturnCode>0</ReturnCode><CallID>5</CallID>"),
          in("AckIncomingCall", "<SFID>7</SFID><ReqID>4</ReqID><ReturnCode>1</ReturnCode>"),
          in("EvtSocketConnected", "<ReturnCode>3</ReturnCode>"), in("EvtSocketConnected", "<ReturnCode>x</ReturnCode>"),
-         in("EvtOffHook", "<SFID>9</SFID><IDForResponse>1</IDForResponse>"),
-         in("EvtOffHook", "<SFID>zz</SFID><IDForResponse>2</IDForResponse>")},
+         in("EvtListenerClosed", "<Reason>gone</Reason>"), in("EvtListenerClosed", "")},
         &socket);
-    QCOMPARE(out, (QStringList{"ackIncomingCall SFID=7 ReqID=3 ReturnCode=0 CallID=5",
-                               "ackIncomingCall SFID=7 ReqID=4 ReturnCode=1 CallID=5",
-                               "evtSocketConnected ReturnCode=3", "evtSocketConnected ReturnCode=3",
-                               "evtOffHook SFID=9 IDForResponse=1 HeadsetPath=",
-                               "evtOffHook SFID=0 IDForResponse=2 HeadsetPath="}));
+    QCOMPARE(out, (QStringList{"evtInCallAccepted SFID=7 CallID=5 HeadsetPath=p",
+                               "evtInCallAccepted SFID=7 CallID=0 HeadsetPath=",
+                               "ackIncomingCall SFID=7 ReqID=3 ReturnCode=0 CallID=5",
+                               "ackIncomingCall SFID=7 ReqID=4 ReturnCode=1 CallID=0",
+                               "evtSocketConnected ReturnCode=3", "evtSocketConnected ReturnCode=0",
+                               "evtListenerClosed Reason=gone", "evtListenerClosed Reason="}));
+}
+
+void tst_sennheiser_protocol::everyCutOfAStreamWithoutDeclarations()
+{
+    // Documents without declarations, an empty element, a comment, CDATA and
+    // a quoted ">" in an attribute: cut anywhere into two or three reads.
+    const QByteArray whole = "<EvtOnHook/>\n<!-- a <note> -->"
+                             "<EvtListenerClosed a=\"x>y\"><Reason><![CDATA[<b>]]></Reason></EvtListenerClosed>"
+                             "<EvtMuteSoftphone><SFID>7</SFID><HeadsetPath>Büro</HeadsetPath></EvtMuteSoftphone>";
+    const QStringList expected{"evtOnHook SFID=0 Reason=", "evtListenerClosed Reason=<b>",
+                               "evtMuteSoftphone SFID=7 HeadsetPath=Büro"};
+    QCOMPARE(parsed({whole}), expected);
+    for (int cut = 1; cut < whole.size(); ++cut) {
+        for (int second : {cut + 1, cut + 7}) {
+            SennheiserSocket socket;
+            const QStringList out = parsed({whole.left(cut), whole.mid(cut, second - cut), whole.mid(second)}, &socket);
+            QVERIFY2(out == expected, qPrintable(QStringLiteral("cuts at %1, %2: %3").arg(cut).arg(second).arg(out.join(" | "))));
+            QCOMPARE(socket.bufferSize(), 0);
+        }
+    }
 }
 
 void tst_sennheiser_protocol::oversizedInputIsDropped()

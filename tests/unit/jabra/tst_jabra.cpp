@@ -17,6 +17,8 @@ namespace {
 
 enum Flow { AnsweredHereEndedThere, Cancelled, OutgoingHungUpHere, OutgoingRefused };
 
+constexpr int kEchoTimeoutMs = 60000;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Flow)
@@ -38,6 +40,7 @@ private slots:
     void headsetAnswersAndHangsUp();
     void hookCommandWaitsForEcho();
     void removedWhileWaitingForEcho();
+    void echoWaitIsBounded();
     void mutePressToggles();
     void softphoneMuteNeedsOffHook();
     void secondCallAndRehook();
@@ -59,6 +62,8 @@ void tst_jabra::initTestCase()
     qputenv("RAVU_JABRA_LIBRARY", FAKE_JABRA_LIBRARY);
     softphone::useFakeEngine();
     Device::setRehookDelay(10);
+    // Far beyond the waits of the tests that show a command waiting.
+    Device::setEchoTimeout(kEchoTimeoutMs);
 
     m_fake = new FakeJabra(QStringLiteral(FAKE_JABRA_LIBRARY));
     QVERIFY(m_fake->loaded());
@@ -287,6 +292,23 @@ void tst_jabra::removedWhileWaitingForEcho()
     QVERIFY(softphone::outgoing() >= 0); // later calls find no device
     QCoreApplication::processEvents();
     QCOMPARE(m_fake->commands(), QStringList{"OffHook 3 1"});
+}
+
+void tst_jabra::echoWaitIsBounded()
+{
+    m_fake->setAutoEcho(false);
+    Device::setEchoTimeout(100);
+    QVERIFY(attach(3));
+    const int id = softphone::outgoing();
+    QVERIFY(id >= 0);
+    QVERIFY(fake()->remoteReject(softphone::slotOf(id), 486));
+    // Each hook command waits for its echo a while, then the queue goes on
+    // in order without it.
+    QTRY_COMPARE(m_fake->commands(), (QStringList{"OffHook 3 1", "OffHook 3 0", "Online 3 0"}));
+    QVERIFY(logcapture::startsWith(QStringLiteral("no echo from the headset in 100 ms")));
+    Device::setEchoTimeout(kEchoTimeoutMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_hookSignals, QList<bool>());
 }
 
 void tst_jabra::mutePressToggles()

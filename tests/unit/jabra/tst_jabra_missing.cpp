@@ -1,5 +1,6 @@
 // Without the Jabra library the driver stays inert and the softphone works
-// as usual.
+// as usual. Built twice: with a path where no library is, and with a name
+// that is not a full path (which would find one from the test's folder).
 #include "headset/jabraservice.h"
 #include "logcapture.h"
 #include "softphonefixture.h"
@@ -16,6 +17,7 @@ private slots:
 void tst_jabra_missing::inertWithoutLibrary()
 {
     logcapture::install();
+    QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
     qputenv("RAVU_JABRA_LIBRARY", FAKE_JABRA_LIBRARY);
     softphone::useFakeEngine();
     jabraService* service = jabraService::instance();

@@ -1,6 +1,6 @@
 // The Jabra driver on a library without the hook, mute and uninitialise
-// functions: those commands are skipped, and a hook command still waits for
-// the headset's next input.
+// functions: those commands are skipped, and a hook command that could not
+// be sent waits for no echo.
 #include "fakejabrahooks.h"
 #include "headset/jabradevice.h"
 #include "headset/jabraservice.h"
@@ -14,7 +14,7 @@ class tst_jabra_partial : public QObject {
 
 private slots:
     void missingExportsAreNull();
-    void skippedHookCommandStillWaits();
+    void skippedHookCommandDoesNotHoldTheQueue();
 };
 
 void tst_jabra_partial::missingExportsAreNull()
@@ -31,28 +31,33 @@ void tst_jabra_partial::missingExportsAreNull()
     QVERIFY(logcapture::contains(QStringLiteral("jabra library intialized")));
 }
 
-void tst_jabra_partial::skippedHookCommandStillWaits()
+void tst_jabra_partial::skippedHookCommandDoesNotHoldTheQueue()
 {
     FakeJabra fakeLibrary(QStringLiteral(FAKE_JABRA_LIBRARY));
     QVERIFY(fakeLibrary.loaded());
+    // Long enough that only a queue that does not wait gets through.
+    Device::setEchoTimeout(60000);
     jabraService* service = jabraService::instance();
     softphone::start();
     fakeLibrary.attach(3);
     QTRY_COMPARE(service->deviceIds(), QList<ushort>{3});
 
+    // Neither hook command can be sent; the hang-up's work behind them runs
+    // at once, and the online indicator goes off without any input.
     const int id = softphone::outgoing();
     QVERIFY(id >= 0);
     QVERIFY(softphone::fake()->remoteReject(softphone::slotOf(id), 486));
-    QTest::qWait(50);
-    QCOMPARE(fakeLibrary.commands(), QStringList());
-
-    // The first input stands for the going-off-hook echo, the second for
-    // the going-on-hook one; only then is the online indicator switched off.
-    fakeLibrary.press(3, Jabra_HidInput_Hook, true);
-    QTest::qWait(50);
-    QCOMPARE(fakeLibrary.commands(), QStringList());
-    fakeLibrary.press(3, Jabra_HidInput_Hook, false);
     QTRY_COMPARE(fakeLibrary.commands(), QStringList{"Online 3 0"});
+    QVERIFY(logcapture::contains(QStringLiteral("Jabra_SetOffHook is not in the library; not sent")));
+
+    // A later input is a button press again, not the echo of a command.
+    const int next = softphone::incoming();
+    QVERIFY(next >= 0);
+    QTRY_COMPARE(fakeLibrary.commands(), (QStringList{"Online 3 0", "Ringer 3 1"}));
+    sipProxy::instance()->changeCurrentCallId(next);
+    QCoreApplication::processEvents();
+    fakeLibrary.press(3, Jabra_HidInput_Hook, true);
+    QTRY_VERIFY(softphone::sent(next, "200"));
 }
 
 QTEST_MAIN(tst_jabra_partial)

@@ -4,6 +4,7 @@
 #include <QTimeZone>
 #include <QtTest>
 #include <ctime>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -98,6 +99,19 @@ void tst_recurrence::occurrenceK_data()
     QTest::newRow("every 0") << local(2024, 1, 1) << local(2024, 1, 1, 9) << "daily" << 0 << 1 << none << none;
     QTest::newRow("negative k") << local(2024, 1, 1) << local(2024, 1, 1, 9) << "daily" << 1 << -1 << none << none;
     QTest::newRow("invalid start") << none << local(2024, 1, 1, 9) << "daily" << 1 << 1 << none << none;
+    // Counts the service sends as text, too long for any calendar: the
+    // products 7 N and 12 N do not fit an int.
+    QTest::newRow("weekly every 400000000")
+        << local(2024, 1, 1) << local(2024, 1, 1, 9) << "weekly" << 400000000 << 1 << none << none;
+    QTest::newRow("yearly every 400000000")
+        << local(2024, 1, 1) << local(2024, 1, 1, 9) << "yearly" << 400000000 << 1 << none << none;
+    QTest::newRow("daily every INT_MAX")
+        << local(2024, 1, 1) << local(2024, 1, 1, 9) << "daily" << std::numeric_limits<int>::max() << 1 << none
+        << none;
+    QTest::newRow("monthly far beyond the bound")
+        << local(2024, 1, 1) << local(2024, 1, 1, 9) << "monthly" << 1 << 2000000 << none << none;
+    QTest::newRow("yearly near the bound") << local(2024, 1, 1) << local(2024, 1, 1, 9) << "yearly" << 100000 << 1
+                                           << local(102024, 1, 1) << local(102024, 1, 1, 9);
 }
 
 void tst_recurrence::occurrenceK()
@@ -167,6 +181,7 @@ void tst_recurrence::repeating_data()
     QTest::newRow("workdays") << "workdays" << 1 << true << false;
     QTest::newRow("capital Daily") << "Daily" << 1 << true << false;
     QTest::newRow("unknown") << "hourly" << 1 << true << false;
+    QTest::newRow("weekly every 400000000") << "weekly" << 400000000 << true << false;
 }
 
 void tst_recurrence::repeating()

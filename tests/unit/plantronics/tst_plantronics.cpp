@@ -95,6 +95,8 @@ private slots:
     void pressPendingAtDestruction();
     void runtimeUnavailable_data();
     void runtimeUnavailable();
+    void answeredCallsForgottenWhenTheyEnd_data();
+    void answeredCallsForgottenWhenTheyEnd();
 
 private:
     FakeEngine* sipFake() const { return static_cast<FakeEngine*>(sipProxy::instance()->engine()); }
@@ -544,26 +546,36 @@ void tst_plantronics::runtimeUnavailable_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QStringList>("found");
+    QTest::addColumn<bool>("loads");
 
     QTest::newRow("no file") << QDir::temp().filePath("no-such-folder/Spokes")
                              << QStringList{"InitSpokesRuntime: false", "ShutDownSpokesRuntime: false",
-                                            "getSessionManager: false"};
+                                            "getSessionManager: false"}
+                             << false;
     QTest::newRow("an export missing") << QString(FAKE_SPOKES_PARTIAL)
                                        << QStringList{"InitSpokesRuntime: true", "ShutDownSpokesRuntime: true",
-                                                      "getSessionManager: false"};
+                                                      "getSessionManager: false"}
+                                       << true;
+    // Found from the test's folder if it were searched for.
+    QTest::newRow("a relative name") << QString("plantronicsSDK/Spokes")
+                                     << QStringList{"InitSpokesRuntime: false", "ShutDownSpokesRuntime: false",
+                                                    "getSessionManager: false"}
+                                     << false;
 }
 
 void tst_plantronics::runtimeUnavailable()
 {
     QFETCH(QString, path);
     QFETCH(QStringList, found);
+    QFETCH(bool, loads);
 
     qputenv("RAVU_PLANTRONICS_LIBRARY", path.toUtf8());
     QCOMPARE(plantronicsService::libraryPath(), path);
+    QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
     m_fake.attach();
     m_service.reset(new plantronicsService);
     QCOMPARE(s_log.mid(0, 3), found);
-    QVERIFY(s_log.at(3).startsWith("plantronics runtime not available:"));
+    QCOMPARE(s_log.value(3).startsWith("plantronics runtime not available:"), !loads);
     m_service->initialize();
 
     // The softphone goes on as before; the button is not heard.
@@ -575,10 +587,86 @@ void tst_plantronics::runtimeUnavailable()
     m_service.reset();
     QVERIFY(m_fake.lines().isEmpty()); // the default runtime was never touched
 
+    // What an incomplete runtime has is used: it was started and stopped.
     Hooks partial;
     QLibrary library(QString(FAKE_SPOKES_PARTIAL));
     QVERIFY(partial.load(library));
-    QVERIFY(partial.lines().isEmpty()); // nor was an incomplete one started or stopped
+    QCOMPARE(partial.lines(), loads ? (QStringList{"init", "shutdown"}) : QStringList{});
+    partial.clearLog();
+}
+
+void tst_plantronics::answeredCallsForgottenWhenTheyEnd_data()
+{
+    QTest::addColumn<bool>("callCommand"); // the session gave a call command
+    QTest::addColumn<QString>("ending");
+
+    for (bool command : {true, false}) {
+        const char* suffix = command ? "" : ", no call command";
+        QTest::newRow(qPrintable(QStringLiteral("outgoing refused%1").arg(suffix))) << command << "farBusy";
+        QTest::newRow(qPrintable(QStringLiteral("outgoing given up here%1").arg(suffix))) << command << "hangup";
+        QTest::newRow(qPrintable(QStringLiteral("outgoing answered, then ended%1").arg(suffix))) << command << "farBye";
+        QTest::newRow(qPrintable(QStringLiteral("incoming answered, then ended%1").arg(suffix)))
+            << command << "inBye";
+    }
+}
+
+void tst_plantronics::answeredCallsForgottenWhenTheyEnd()
+{
+    QFETCH(bool, callCommand);
+    QFETCH(QString, ending);
+
+    if (!callCommand)
+        m_fake.fail("getCallCommand");
+    start();
+    if (!callCommand) {
+        // A device change installs the listener even without a call command.
+        QCOMPARE(m_fake.attach(), 1);
+        settle();
+    }
+    sipProxy* sip = sipProxy::instance();
+    const int base = core::instance()->callIdBase();
+    int id = -1;
+    if (ending == "inBye") {
+        id = incoming();
+        QVERIFY(sip->answerCall(id, 200));
+        settle();
+        QVERIFY(sipFake()->remoteBye(id - base));
+    } else {
+        id = placeCall();
+        QVERIFY(id >= 0);
+        if (ending == "farBusy") {
+            QVERIFY(sipFake()->remoteReject(id - base, 486));
+        } else if (ending == "hangup") {
+            sip->hangupCall(id);
+        } else {
+            QVERIFY(sipFake()->remoteAnswer(id - base));
+            settle();
+            QVERIFY(sipFake()->remoteBye(id - base));
+        }
+    }
+    settle();
+    QTRY_VERIFY(!sip->hasCall(id));
+
+    // Call ids come back: ring until one lands on the same id again.
+    int later = -1;
+    for (int i = 0; i < 8 && later != id; ++i) {
+        later = incoming();
+        QVERIFY(later >= 0);
+        if (later != id) {
+            QVERIFY(sipFake()->remoteCancel(later - base));
+            settle();
+            QTRY_VERIFY(!sip->hasCall(later));
+        }
+    }
+    QCOMPARE(later, id);
+    const std::string answer = std::to_string(id - base) + " 200";
+    const auto answers = [&] { return std::count(sipFake()->sent().begin(), sipFake()->sent().end(), answer); };
+    const auto before = answers();
+    QSignalSpy hungUp(sip, &sipProxy::sigHangupCall);
+    QCOMPARE(m_fake.press(spokes::CallButton), 1);
+    settle();
+    QCOMPARE(answers(), before + 1);
+    QCOMPARE(hungUp.count(), 0);
 }
 
 QTEST_MAIN(tst_plantronics)

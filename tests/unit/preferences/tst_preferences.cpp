@@ -86,6 +86,9 @@ private slots:
     void execQuoting_data();
     void execQuoting();
     void startupEntryFollowsPreference();
+    void startupCommand_data();
+    void startupCommand();
+    void installedStartupEntryMatchesDesktopEntry();
     void restartStartsOwnProgram();
 
 private:
@@ -315,8 +318,9 @@ void tst_preferences::startupEntryFollowsPreference()
     const QByteArray text = file.readAll();
     file.close();
     QVERIFY(text.startsWith("[Desktop Entry]\n"));
+    // This test program is on no search path: the entry names its path.
     QVERIFY2(text.contains("\nExec=" + startupEntry::execValue(QCoreApplication::applicationFilePath()).toUtf8() +
-                           "\n"),
+                           " %u\n"),
              text.constData());
 
     // Written once: the same value again changes nothing on disk.
@@ -330,6 +334,73 @@ void tst_preferences::startupEntryFollowsPreference()
     QVERIFY(QFile::exists(path));
     c->setLaunchOnStartup(false);
     QVERIFY(!QFile::exists(path));
+}
+
+void tst_preferences::startupCommand_data()
+{
+    // Folders of programs named ravu; "path" is the search path, "program"
+    // the running one, both as folders under a temporary tree.
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("bare");
+    QTest::newRow("installed: found on the path") << QStringList{"usr/bin"} << "usr/bin" << true;
+    QTest::newRow("build folder: not on the path") << QStringList{"usr/bin"} << "build/bin" << false;
+    QTest::newRow("another ravu comes first") << QStringList{"opt/bin", "usr/bin"} << "usr/bin" << false;
+    QTest::newRow("later on the path") << QStringList{"opt/empty", "usr/bin"} << "usr/bin" << true;
+}
+
+void tst_preferences::startupCommand()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QString, program);
+    QFETCH(bool, bare);
+    QTemporaryDir tree;
+    for (const QString& folder : {QStringLiteral("usr/bin"), QStringLiteral("build/bin"), QStringLiteral("opt/bin")}) {
+        QVERIFY(QDir(tree.path()).mkpath(folder));
+        QFile file(tree.filePath(folder + "/ravu"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QVERIFY(QDir(tree.path()).mkpath("opt/empty"));
+    QStringList search;
+    for (const QString& folder : path)
+        search.append(tree.filePath(folder));
+    const QByteArray saved = qgetenv("PATH");
+    qputenv("PATH", search.join(':').toLocal8Bit());
+    const QString running = tree.filePath(program + "/ravu");
+    const QString got = startupEntry::command(running);
+    qputenv("PATH", saved);
+    QCOMPARE(got, bare ? QStringLiteral("ravu") : running);
+}
+
+void tst_preferences::installedStartupEntryMatchesDesktopEntry()
+{
+    // The installed program's autostart entry starts it as its desktop entry does.
+    QFile desktop(qEnvironmentVariable("RAVU_TEST_SOURCE_DIR") + "/dist/linux/ravu.desktop");
+    QVERIFY2(desktop.open(QIODevice::ReadOnly), qPrintable(desktop.fileName()));
+    QByteArray desktopExec;
+    for (const QByteArray& line : desktop.readAll().split('\n'))
+        if (line.startsWith("Exec="))
+            desktopExec = line;
+    QVERIFY(!desktopExec.isEmpty());
+
+    QTemporaryDir bin;
+    QFile program(bin.filePath("ravu"));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.close();
+    QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray saved = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ":/usr/bin:/bin");
+    const bool written = startupEntry::set(QStringLiteral("ravu"), program.fileName());
+    qputenv("PATH", saved);
+    QVERIFY(written);
+    QFile entry(startupEntry::filePath(QStringLiteral("ravu")));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = entry.readAll().split('\n');
+    QVERIFY2(lines.contains(desktopExec), desktopExec.constData());
+    entry.close();
+    QVERIFY(startupEntry::remove(QStringLiteral("ravu")));
 }
 
 void tst_preferences::restartStartsOwnProgram()

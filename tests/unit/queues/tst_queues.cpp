@@ -159,7 +159,8 @@ void tst_queues::loadsFromService()
     QCOMPARE(sales->name(), QStringLiteral("Sales"));
     QCOMPARE(sales->queueNumber(), QStringLiteral("800"));
     QCOMPARE(sales->total(), 48);
-    QCOMPARE(sales->serviceLevel(), 87.5);
+    // a fraction: the detail page shows it times 100
+    QCOMPARE(sales->serviceLevel(), 0.875);
     const QList<queueItem::WaitThreshold> thresholds = sales->waitThresholds();
     QCOMPARE(thresholds.size(), 3);
     QCOMPARE(thresholds.at(1).seconds, 60);

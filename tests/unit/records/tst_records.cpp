@@ -76,6 +76,7 @@ private slots:
     void refusedRemovalKeepsRow();
     void playFillsCacheOnce();
     void playingRowFollowsPlayer();
+    void unknownLengthGivesNoFill();
     void unsafeIdsNotCached_data();
     void unsafeIdsNotCached();
     void replyForOtherRowDropped();
@@ -423,9 +424,11 @@ void tst_records::playingRowFollowsPlayer()
     recordItem* b = m_recordings->entries().at(1);
     m_recordings->playRequest(a->identifier());
     QVERIFY(QTest::qWaitFor([&] { return a->playingState(); }, 10000));
-    QVERIFY(a->duration() >= 1);
+    // the player's length as it knows it: 0 while unknown, never a made-up 1
+    QCOMPARE(a->duration(), qMax<qint64>(0, m_recordings->player()->duration()));
     QCOMPARE(m_recordings->player()->state(), QMediaPlayer::PlayingState);
     QVERIFY(QTest::qWaitFor([&] { return a->position() > 0 && a->duration() > 1; }, 10000));
+    QCOMPARE(a->duration(), m_recordings->player()->duration());
 
     m_recordings->playRequest(b->identifier());
     QCOMPARE(a->playingState(), false);
@@ -434,6 +437,23 @@ void tst_records::playingRowFollowsPlayer()
 
     m_recordings->removeEntry(b->identifier());
     QTRY_COMPARE(m_recordings->player()->state(), QMediaPlayer::StoppedState);
+}
+
+// Before the player knows the length, the row says 0, which the bar shows
+// as no fill; a made-up length of 1 showed it full.
+void tst_records::unknownLengthGivesNoFill()
+{
+    accessManager::instance()->browseRecordingsRequest(0);
+    QVERIFY(waitForPage(m_recordings, 20));
+    recordItem* a = m_recordings->entries().at(0);
+    m_recordings->playRequest(a->identifier());
+    QCOMPARE(m_recordings->currentId(), a->identifier());
+    m_recordings->player()->setMedia(QMediaContent());
+    QCOMPARE(m_recordings->player()->duration(), qint64(0));
+    m_recordings->positionChanged(300);
+    QCOMPARE(a->position(), qint64(300));
+    QCOMPARE(a->duration(), qint64(0));
+    m_recordings->stopRequest(a->identifier());
 }
 
 void tst_records::refusedRemovalKeepsRow()

@@ -23,6 +23,8 @@ private slots:
     void untrustedCertificateRefused();
     void deploymentFile_data();
     void deploymentFile();
+    void deploymentValues_data();
+    void deploymentValues();
     void apiUrl_data();
     void apiUrl();
     void builtInDeployment();
@@ -253,6 +255,48 @@ void tst_restHosts::deploymentFile()
     QVERIFY(trusted.size() > caCount);
     for (const QSslCertificate& certificate : read.caCertificates())
         QVERIFY(trusted.contains(certificate));
+}
+
+void tst_restHosts::deploymentValues_data()
+{
+    QTest::addColumn<QByteArray>("upload"); // the [logUpload] lines
+    QTest::addColumn<QString>("refusedKey"); // empty: the file is read
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("port");
+    QTest::newRow("plain") << QByteArray("port=2222\npassword=s3cret\n") << QString() << "s3cret" << 2222;
+    QTest::newRow("comment after the value")
+        << QByteArray("port=2222 ; the server\npassword=s3cret   ; the upload account\n") << QString() << "s3cret"
+        << 2222;
+    QTest::newRow("quoted special characters")
+        << QByteArray("port=2222\npassword=\"ab,cd;e\\\\f\\\"g\"\n") << QString() << "ab,cd;e\\f\"g" << 2222;
+    QTest::newRow("comma") << QByteArray("password=ab,cd\n") << "logUpload/password" << QString() << 0;
+    QTest::newRow("semicolon") << QByteArray("password=ab;cd\n") << "logUpload/password" << QString() << 0;
+    QTest::newRow("backslash") << QByteArray("password=ab\\cd\n") << "logUpload/password" << QString() << 0;
+    QTest::newRow("two quoted values") << QByteArray("password=\"a\",\"b\"\n") << "logUpload/password" << QString()
+                                       << 0;
+    QTest::newRow("port too large") << QByteArray("port=70000\n") << "logUpload/port" << QString() << 0;
+    QTest::newRow("port not a number") << QByteArray("port=abc\n") << "logUpload/port" << QString() << 0;
+    QTest::newRow("port empty") << QByteArray("port=\n") << "logUpload/port" << QString() << 0;
+}
+
+void tst_restHosts::deploymentValues()
+{
+    // Values the INI syntax would change are refused with the key named,
+    // never read as something else.
+    QFETCH(QByteArray, upload);
+    QFETCH(QString, refusedKey);
+    QFETCH(QString, password);
+    QFETCH(int, port);
+    const QString path = writeFile(QStringLiteral("values/deployment.ini"),
+                                   "[api]\nbaseUrl=https://api.example\n[logUpload]\nhost=up\nuser=u\n" + upload);
+    if (!refusedKey.isEmpty())
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(refusedKey)));
+    const deployment read = deployment::fromFile(path);
+    QCOMPARE(read.isValid(), refusedKey.isEmpty());
+    if (!read.isValid())
+        return;
+    QCOMPARE(read.logUploadPassword(), password);
+    QCOMPARE(int(read.logUploadPort()), port);
 }
 
 void tst_restHosts::apiUrl_data()

@@ -415,16 +415,24 @@ void tst_serviceDemo::installerMatchesManifest()
                                     .value(QStringLiteral("versions"))
                                     .toArray();
     QCOMPARE(versions.size(), 2);
+    // A Windows installer and a Debian package for each release.
     for (const QJsonValue& version : versions) {
-        const QJsonObject platform = version.toObject().value(QStringLiteral("platforms")).toArray().first().toObject();
-        QCOMPARE(text(platform, "platform"), QStringLiteral("Q_OS_WIN32"));
-        const QUrl url(text(platform, "url"));
-        QCOMPARE(url.scheme(), QStringLiteral("https"));
-        const answer file = send("GET", url.path());
-        QCOMPARE(file.status, 200);
-        QCOMPARE(file.body.size(), platform.value(QStringLiteral("length")).toInt());
-        QCOMPARE(QCryptographicHash::hash(file.body, QCryptographicHash::Sha1).toHex(),
-                 text(platform, "sha1").toLatin1());
+        const QJsonArray platforms = version.toObject().value(QStringLiteral("platforms")).toArray();
+        QCOMPARE(platforms.size(), 2);
+        QStringList tags;
+        for (const QJsonValue& value : platforms) {
+            const QJsonObject platform = value.toObject();
+            tags.append(text(platform, "platform"));
+            const QUrl url(text(platform, "url"));
+            QCOMPARE(url.scheme(), QStringLiteral("https"));
+            QCOMPARE(url.fileName().endsWith(QStringLiteral(".deb")), text(platform, "platform") == "Q_OS_LINUX");
+            const answer file = send("GET", url.path());
+            QCOMPARE(file.status, 200);
+            QCOMPARE(file.body.size(), platform.value(QStringLiteral("length")).toInt());
+            QCOMPARE(QCryptographicHash::hash(file.body, QCryptographicHash::Sha1).toHex(),
+                     text(platform, "sha1").toLatin1());
+        }
+        QCOMPARE(tags, (QStringList{QStringLiteral("Q_OS_WIN32"), QStringLiteral("Q_OS_LINUX")}));
     }
     const QJsonObject notes = send("GET", QStringLiteral("/talvora/x86/beta/changelog.php"))
                                   .object()

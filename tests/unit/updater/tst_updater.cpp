@@ -81,6 +81,11 @@ QJsonObject win(const QString& version)
     return platform(QStringLiteral("Q_OS_WIN32"), QStringLiteral("https://portal.test/x/") + version + ".msi");
 }
 
+QJsonObject deb(const QString& version)
+{
+    return platform(QStringLiteral("Q_OS_LINUX"), QStringLiteral("https://portal.test/x/ravu_") + version + "_amd64.deb");
+}
+
 } // namespace
 
 class tst_updater : public QObject {
@@ -265,35 +270,44 @@ void tst_updater::offer_data()
     QTest::addColumn<QString>("offered"); // empty: nothing offered
 
     const QJsonObject mac = platform(QStringLiteral("Q_OS_MAC"), QStringLiteral("https://portal.test/x/mac.dmg"));
-    QTest::newRow("stable equal to running") << manifest({entry("1.3.1", "stable", {win("1.3.1")})}) << "stable"
+    QTest::newRow("stable equal to running") << manifest({entry("1.3.1", "stable", {deb("1.3.1")})}) << "stable"
                                              << "";
-    QTest::newRow("stable newest wins") << manifest({entry("1.3.2", "stable", {win("1.3.2")}),
-                                                     entry("1.10.0", "stable", {win("1.10.0")}),
-                                                     entry("1.9.0", "stable", {win("1.9.0")})})
+    QTest::newRow("stable newest wins") << manifest({entry("1.3.2", "stable", {deb("1.3.2")}),
+                                                     entry("1.10.0", "stable", {deb("1.10.0")}),
+                                                     entry("1.9.0", "stable", {deb("1.9.0")})})
                                         << "stable"
                                         << "1.10.0 stable";
-    QTest::newRow("beta offered though older") << manifest({entry("1.2.0", "beta", {win("1.2.0")})}) << "beta"
+    QTest::newRow("beta offered though older") << manifest({entry("1.2.0", "beta", {deb("1.2.0")})}) << "beta"
                                                << "1.2.0 beta";
     QTest::newRow("other branch ignored")
         << manifest({entry("2.0.0", "beta", {win("2.0.0")}), entry("1.3.0", "stable", {win("1.3.0")})}) << "stable"
         << "";
     QTest::newRow("other platform only") << manifest({entry("2.0.0", "stable", {mac})}) << "stable"
                                          << "";
-    QTest::newRow("windows installer picked") << manifest({entry("2.0.0", "stable", {mac, win("2.0.0")})}) << "stable"
-                                              << "2.0.0 stable";
+    QTest::newRow("windows installer only") << manifest({entry("2.0.0", "stable", {mac, win("2.0.0")})}) << "stable"
+                                            << "";
+    QTest::newRow("debian package picked")
+        << manifest({entry("2.0.0", "stable", {mac, win("2.0.0"), deb("2.0.0")})}) << "stable"
+        << "2.0.0 stable";
+    QTest::newRow("no package for this platform")
+        << manifest({entry("2.0.0", "stable", {platform(QStringLiteral("Q_OS_LINUX"), QStringLiteral("https://portal.test/x/a.msi")),
+                                              platform(QStringLiteral("Q_OS_LINUX"), QStringLiteral("https://portal.test/x/setup.sh")),
+                                              platform(QStringLiteral("Q_OS_LINUX"), QStringLiteral("https://portal.test/x/.deb"))})})
+        << "stable"
+        << "";
     QTest::newRow("plain http refused") << manifest({entry("2.0.0", "stable",
-                                                           {platform(QStringLiteral("Q_OS_WIN32"),
-                                                                     QStringLiteral("http://portal.test/x/a.msi"))})})
+                                                           {platform(QStringLiteral("Q_OS_LINUX"),
+                                                                     QStringLiteral("http://portal.test/x/a.deb"))})})
                                         << "stable"
                                         << "";
     QTest::newRow("unsafe file name refused")
         << manifest({entry("2.0.0", "stable",
-                           {platform(QStringLiteral("Q_OS_WIN32"), QStringLiteral("https://portal.test/x/%2E%2E"))})})
+                           {platform(QStringLiteral("Q_OS_LINUX"), QStringLiteral("https://portal.test/x/%2E%2E"))})})
         << "stable"
         << "";
     QTest::newRow("missing keys")
         << QByteArray(R"({"versions":[{"version":"2.0.0"},{"branch":"stable"},{"version":"2.1","branch":"stable",)"
-                      R"("platforms":[{"platform":"Q_OS_WIN32","url":"https://p/x.msi"}]}]})")
+                      R"("platforms":[{"platform":"Q_OS_LINUX","url":"https://p/x.deb"}]}]})")
         << "stable"
         << "2.1 stable";
     QTest::newRow("not json") << QByteArray("<html>oops</html>") << "stable"
@@ -347,6 +361,16 @@ void tst_updater::releaseNotes_data()
         << QByteArray(R"({"versions":{"1.2":["a"],"1.10":["b","<a href=\"https://x\">c</a>"],"1.9":[]}})")
         << head + "<b>1.10</b><ol><li>b </li><li><a href=\"https://x\">c</a> </li></ol><b>1.9</b><ol></ol>" +
                "<b>1.2</b><ol><li>a </li></ol>" + tail;
+    QTest::newRow("mark-up other than links is text")
+        << QByteArray(R"({"versions":{"2.0":["<img src=\"http://x/a.png\"><b>bold</b> & more","<script>x()</script>"]}})")
+        << head + "<b>2.0</b><ol><li>&lt;img src=&quot;http://x/a.png&quot;&gt;&lt;b&gt;bold&lt;/b&gt; &amp; more </li>" +
+               "<li>&lt;script&gt;x()&lt;/script&gt; </li></ol>" + tail;
+    QTest::newRow("only web and mail links stay links")
+        << QByteArray(R"({"versions":{"2.0":["see <a href='javascript:alert(1)'>this</a> or )"
+                      R"(<A HREF=\"mailto:a@b.c\"><i>mail</i></A>","<a href=\"file:///etc/passwd\">f</a>"]}})")
+        << head + "<b>2.0</b><ol><li>see this or <a href=\"mailto:a@b.c\">mail</a> </li><li>f </li></ol>" + tail;
+    QTest::newRow("version key escaped") << QByteArray(R"({"versions":{"<i>1</i>":[]}})")
+                                         << head + "<b>&lt;i&gt;1&lt;/i&gt;</b><ol></ol>" + tail;
     QTest::newRow("not json") << QByteArray("nope") << head + tail;
     QTest::newRow("no versions") << QByteArray(R"({"other":1})") << head + tail;
 }
@@ -407,7 +431,7 @@ void tst_updater::downloadVerifyAndInstall()
     QCOMPARE(m_progress->property("progress").toDouble(), 1.0);
     QVERIFY(m_confirm->visible);
     QCOMPARE(m_message->shown, 0);
-    const QString file = downloads() + QStringLiteral("/Talvora-1.4.0.msi");
+    const QString file = downloads() + QStringLiteral("/ravu_1.4.0_amd64.deb");
     QCOMPARE(finished.first().at(2).toString(), file);
     QCOMPARE(QFileInfo(file).size(), 1048576);
 
@@ -431,7 +455,7 @@ void tst_updater::validFileFoundWithoutDownload()
     QVERIFY(!m_update->visible);
     QVERIFY(!m_progress->visible);
     QTest::qWait(100);
-    QCOMPARE(m_fixture.service->count(QStringLiteral("GET"), QStringLiteral("/talvora/x86/stable/Talvora-1.4.0.msi")),
+    QCOMPARE(m_fixture.service->count(QStringLiteral("GET"), QStringLiteral("/talvora/x86/stable/ravu_1.4.0_amd64.deb")),
              0);
 }
 
@@ -473,10 +497,10 @@ void tst_updater::badDownloadReported()
 {
     makeUpdater();
     // The real installer, announced with another checksum.
-    const QString url = m_fixture.service->baseUrl() + QStringLiteral("/talvora/x86/stable/Talvora-1.4.0.msi");
+    const QString url = m_fixture.service->baseUrl() + QStringLiteral("/talvora/x86/stable/ravu_1.4.0_amd64.deb");
     QSignalSpy notes(accessManager::instance(), &accessManager::releaseNotesFinished);
     emitManifest(
-        manifest({entry("1.6.0", "stable", {platform(QStringLiteral("Q_OS_WIN32"), url, QStringLiteral("DEADBEEF"))})}),
+        manifest({entry("1.6.0", "stable", {platform(QStringLiteral("Q_OS_LINUX"), url, QStringLiteral("DEADBEEF"))})}),
         QStringLiteral("stable"), false);
     QVERIFY(notes.wait(5000));
     QSignalSpy finished(accessManager::instance(), &accessManager::updateDownloadFinished);
