@@ -366,10 +366,15 @@ void startJourneys()
 
 Q_COREAPP_STARTUP_FUNCTION(startJourneys)
 
-// The program takes only its own command line; the rest (test functions,
-// QTest options) goes to the journeys.
+// The program takes only its own command line; the rest (the journey, QTest
+// options) goes to the journeys.
 int main(int argc, char** argv)
 {
+    // Each journey sets the service up for itself before the program starts.
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: %s JOURNEY [QTest options]\n", argv[0]);
+        return 2;
+    }
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/ravu-journey.XXXXXX"));
     if (!home.isValid())
         return 2;
