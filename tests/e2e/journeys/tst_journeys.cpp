@@ -395,7 +395,7 @@ void tst_journeys::keypad()
     QQuickItem* pad = item(m_main, QStringLiteral("keypad"));
     QVERIFY(waitFor([&] { return pad->property("expanded").toBool() && shown(pad); }));
 
-    // The rows the queues panel lies beside, first and last.
+    // A key of each row; the lower rows lie over the queues panel.
     const QString dtmf = QStringLiteral("/channel/%1/dtmf").arg(channel);
     int sent = 0;
     for (const QString& key : {QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("0"),
@@ -430,7 +430,7 @@ void tst_journeys::profileSelector()
         names.append(textOf(row, QStringLiteral("name")));
     }
     QVERIFY2(names.size() >= 8, qPrintable(names.join(QLatin1Char(','))));
-    clickAside();
+    QVERIFY(clickAside());
     QVERIFY(waitFor([&] { return !selector->property("expanded").toBool(); }));
 
     for (int i = 0; i < names.size(); ++i) {
