@@ -25,46 +25,13 @@
 
 using namespace ravuservice;
 
+#include "../quickitems.h"
+
 namespace {
+using namespace quickitems;
 
 const QString kDesk = QStringLiteral("a-100-desk");
 const QString kSoft = QStringLiteral("a-100-soft");
-
-// Through the visual tree as well: delegates of views and repeaters are
-// children of their items, not of the objects that made them.
-QQuickItem* itemIn(QObject* parent, const QString& name)
-{
-    if (!parent)
-        return nullptr;
-    if (auto* window = qobject_cast<QQuickWindow*>(parent))
-        return itemIn(window->contentItem(), name);
-    QList<QObject*> children = parent->children();
-    if (auto* item = qobject_cast<QQuickItem*>(parent))
-        for (QQuickItem* child : item->childItems())
-            if (!children.contains(child))
-                children.append(child);
-    for (QObject* child : qAsConst(children)) {
-        auto* item = qobject_cast<QQuickItem*>(child);
-        if (item && child->objectName() == name)
-            return item;
-    }
-    for (QObject* child : qAsConst(children))
-        if (QQuickItem* found = itemIn(child, name))
-            return found;
-    return nullptr;
-}
-
-QString textOf(QObject* parent, const QString& name)
-{
-    QQuickItem* item = itemIn(parent, name);
-    return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
-}
-
-// Visible all the way up: what the user can see.
-bool shown(const QQuickItem* item)
-{
-    return item && item->isVisible() && item->window() && item->window()->isVisible();
-}
 
 // The first of that name the user can see (folder header rows hide theirs).
 QQuickItem* shownItemIn(QQuickItem* parent, const QString& name)
@@ -77,14 +44,6 @@ QQuickItem* shownItemIn(QQuickItem* parent, const QString& name)
         if (QQuickItem* found = shownItemIn(child, name))
             return found;
     }
-    return nullptr;
-}
-
-QQuickWindow* callWindow()
-{
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->objectName() == QLatin1String("callWindow") && window->isVisible())
-            return qobject_cast<QQuickWindow*>(window);
     return nullptr;
 }
 

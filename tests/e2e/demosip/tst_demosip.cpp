@@ -42,7 +42,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../quickitems.h"
+
 namespace {
+using namespace quickitems;
 
 const QString kSoft = QStringLiteral("a-100-soft");
 
@@ -50,47 +53,6 @@ const QString kSoft = QStringLiteral("a-100-soft");
 QString expectedMedia()
 {
     return QLatin1String(RAVU_DEMO_SIP_SRTP) == QLatin1String("no") ? QStringLiteral("RTP") : QStringLiteral("SRTP");
-}
-
-QQuickItem* itemIn(QObject* parent, const QString& name)
-{
-    if (!parent)
-        return nullptr;
-    if (auto* window = qobject_cast<QQuickWindow*>(parent))
-        return itemIn(window->contentItem(), name);
-    QList<QObject*> children = parent->children();
-    if (auto* item = qobject_cast<QQuickItem*>(parent))
-        for (QQuickItem* child : item->childItems())
-            if (!children.contains(child))
-                children.append(child);
-    for (QObject* child : qAsConst(children)) {
-        auto* item = qobject_cast<QQuickItem*>(child);
-        if (item && child->objectName() == name)
-            return item;
-    }
-    for (QObject* child : qAsConst(children))
-        if (QQuickItem* found = itemIn(child, name))
-            return found;
-    return nullptr;
-}
-
-QString textOf(QObject* parent, const QString& name)
-{
-    QQuickItem* item = itemIn(parent, name);
-    return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
-}
-
-bool shown(const QQuickItem* item)
-{
-    return item && item->isVisible() && item->window() && item->window()->isVisible();
-}
-
-QQuickWindow* callWindow()
-{
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->objectName() == QLatin1String("callWindow") && window->isVisible())
-            return qobject_cast<QQuickWindow*>(window);
-    return nullptr;
 }
 
 // Streams this process plays into PulseAudio right now (-1 when pactl cannot tell).
