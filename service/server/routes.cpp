@@ -54,6 +54,30 @@ void publish(LocalService& service, const DemoEvents& events)
         service.publishEvent(event.userId, event.type, event.object);
 }
 
+QJsonObject editField(QJsonObject& record, const QString& fieldId, const Request& request, const QStringList& types,
+                      Reply* refusal)
+{
+    QJsonArray fields = record.value(QStringLiteral("fields")).toArray();
+    for (int i = 0; i < fields.size(); ++i) {
+        QJsonObject field = fields.at(i).toObject();
+        if (text(field, "id") != fieldId)
+            continue;
+        const QString type = request.form.value(QStringLiteral("type"), text(field, "type"));
+        const QString value = request.form.value(QStringLiteral("field"));
+        if (!types.contains(type) || value.isEmpty()) {
+            *refusal = badRequest(QStringLiteral("a field needs a known type and a value"));
+            return QJsonObject();
+        }
+        field.insert(QStringLiteral("type"), type);
+        field.insert(QStringLiteral("field"), value);
+        fields[i] = field;
+        record.insert(QStringLiteral("fields"), fields);
+        return field;
+    }
+    *refusal = notFound(QStringLiteral("no such field"));
+    return QJsonObject();
+}
+
 QJsonArray page(const QList<QJsonObject>& list, const Request& request,
                 const std::function<QJsonObject(const QJsonObject&)>& shape)
 {

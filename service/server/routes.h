@@ -29,6 +29,11 @@ Reply badRequest(const QString& why);
 Reply forbidden(const QString& why);
 Reply bytesReply(const QByteArray& bytes, const QByteArray& contentType);
 void publish(LocalService& service, const DemoEvents& events);
+// Edits the field fieldId of a record's "fields" from the form's "field"
+// (and "type", kept when absent): the changed field, or an empty object
+// with *refusal set.
+QJsonObject editField(QJsonObject& record, const QString& fieldId, const Request& request, const QStringList& types,
+                      Reply* refusal);
 // A paged list: "limit" and "limit_from" of the query, newest first.
 QJsonArray page(const QList<QJsonObject>& list, const Request& request,
                 const std::function<QJsonObject(const QJsonObject&)>& shape);

@@ -236,27 +236,17 @@ void addDirectoryRoutes(LocalService& service, DemoCompany& company)
                 const int index = visibleContact(state, id, request.userId);
                 if (index < 0)
                     return notFound(QStringLiteral("no such contact"));
-                QJsonArray fields = state.contacts.at(index).value(QStringLiteral("fields")).toArray();
-                for (int i = 0; i < fields.size(); ++i) {
-                    QJsonObject field = fields.at(i).toObject();
-                    if (text(field, "id") != fieldId)
-                        continue;
-                    const QString type = request.form.value(QStringLiteral("type"), text(field, "type"));
-                    const QString value = request.form.value(QStringLiteral("field"));
-                    if (!kContactFieldTypes.contains(type) || value.isEmpty())
-                        return badRequest(QStringLiteral("a field needs a known type and a value"));
-                    field.insert(QStringLiteral("type"), type);
-                    field.insert(QStringLiteral("field"), value);
-                    fields[i] = field;
-                    state.contacts[index].insert(QStringLiteral("fields"), fields);
-                    events.append({audience(state.contacts.at(index)), QStringLiteral("ContactFieldUpdate"),
-                                   QJsonObject{{QStringLiteral("pbx_contact_id"), id},
-                                               {QStringLiteral("id"), fieldId},
-                                               {QStringLiteral("type"), type},
-                                               {QStringLiteral("field"), value}}});
-                    return jsonReply(field);
-                }
-                return notFound(QStringLiteral("no such field"));
+                Reply refusal;
+                const QJsonObject field =
+                    editField(state.contacts[index], fieldId, request, kContactFieldTypes, &refusal);
+                if (field.isEmpty())
+                    return refusal;
+                events.append({audience(state.contacts.at(index)), QStringLiteral("ContactFieldUpdate"),
+                               QJsonObject{{QStringLiteral("pbx_contact_id"), id},
+                                           {QStringLiteral("id"), fieldId},
+                                           {QStringLiteral("type"), field.value(QStringLiteral("type"))},
+                                           {QStringLiteral("field"), field.value(QStringLiteral("field"))}}});
+                return jsonReply(field);
             });
         });
 

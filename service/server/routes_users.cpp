@@ -227,27 +227,17 @@ void addUserRoutes(LocalService& service, DemoCompany& company)
                 if (index < 0)
                     return notFound(QStringLiteral("no such user"));
                 const QString fieldId = request.arg.value(QStringLiteral("fieldId"));
-                QJsonArray fields = state.users.at(index).value(QStringLiteral("fields")).toArray();
-                for (int i = 0; i < fields.size(); ++i) {
-                    QJsonObject field = fields.at(i).toObject();
-                    if (text(field, "id") != fieldId)
-                        continue;
-                    const QString type = request.form.value(QStringLiteral("type"), text(field, "type"));
-                    const QString value = request.form.value(QStringLiteral("field"));
-                    if (!kFieldTypes.contains(type) || value.isEmpty())
-                        return badRequest(QStringLiteral("a field needs a known type and a value"));
-                    field.insert(QStringLiteral("type"), type);
-                    field.insert(QStringLiteral("field"), value);
-                    fields[i] = field;
-                    state.users[index].insert(QStringLiteral("fields"), fields);
-                    events.append({QString(), QStringLiteral("UserFieldUpdate"),
-                                   QJsonObject{{QStringLiteral("pbx_user_id"), userId},
-                                               {QStringLiteral("id"), fieldId},
-                                               {QStringLiteral("type"), type},
-                                               {QStringLiteral("field"), value}}});
-                    return jsonReply(field);
-                }
-                return notFound(QStringLiteral("no such field"));
+                Reply refusal;
+                const QJsonObject field =
+                    editField(state.users[index], fieldId, request, kFieldTypes, &refusal);
+                if (field.isEmpty())
+                    return refusal;
+                events.append({QString(), QStringLiteral("UserFieldUpdate"),
+                               QJsonObject{{QStringLiteral("pbx_user_id"), userId},
+                                           {QStringLiteral("id"), fieldId},
+                                           {QStringLiteral("type"), field.value(QStringLiteral("type"))},
+                                           {QStringLiteral("field"), field.value(QStringLiteral("field"))}}});
+                return jsonReply(field);
             });
             publish(*s, events);
             return reply;

@@ -7,6 +7,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
+#include <QTest>
+#include <QtDebug>
 
 namespace quickitems {
 
@@ -44,6 +46,18 @@ inline QString textOf(QObject* parent, const QString& name)
 inline bool shown(const QQuickItem* item)
 {
     return item && item->isVisible() && item->window() && item->window()->isVisible();
+}
+
+// A click in the item's centre, as the user makes it, once it shows.
+inline bool click(QQuickItem* item)
+{
+    if (!item || !QTest::qWaitFor([item] { return shown(item); }, 3000)) {
+        qWarning() << "not shown, cannot be clicked:" << item;
+        return false;
+    }
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
 }
 
 // The incoming-call pop-up, while it shows.

@@ -357,7 +357,7 @@ bool testHooks::signIn()
 
 bool testHooks::startProgram(QObject* root)
 {
-    if (!m_service || m_program)
+    if (!m_service || m_modules)
         return false;
     sipProxy::setEngineFactory([] { return std::unique_ptr<sipengine::Engine>(new sipengine::FakeEngine()); });
     core* c = core::instance();
@@ -366,17 +366,17 @@ bool testHooks::startProgram(QObject* root)
     if (!signIn())
         return false;
     c->websocket->setToken(accessManager::instance()->accessToken());
-    m_program = std::make_unique<mainWindow>(root);
+    startModules(root);
     c->setAuthorised(true);
     // what the sign-in starts once its delay has run
-    return QMetaObject::invokeMethod(m_program.get(), "authorisationFinished");
+    return QMetaObject::invokeMethod(m_modules.get(), "authorisationFinished");
 }
 
 void testHooks::stopProgram()
 {
     core::instance()->setAuthorised(false);
     core::instance()->setContentLoaded(false);
-    m_program.reset();
+    stopModules();
 }
 
 QVariantList testHooks::requestPaths(const QString& method) const

@@ -126,5 +126,4 @@ private:
     QTcpServer m_listening;
     std::unique_ptr<ravuservice::LocalService> m_service;
     QString m_stateDir;
-    std::unique_ptr<mainWindow> m_program;
 };

@@ -78,7 +78,6 @@ private slots:
     void strangerInviteNeverJoinsAServiceTab();
 
 private:
-    bool click(QQuickItem* item);
     void typeText(const QString& text);
     void nextFrame();
     // The strip's n-th call tab and the call view under it, once it shows.
@@ -200,18 +199,6 @@ void tst_callFlows::waitForNoCalls()
     QTRY_COMPARE_WITH_TIMEOUT(callCount(), 0, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(core::instance()->callsTabView()->allTabsCount(), 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!stripTab(0), 5000);
-}
-
-bool tst_callFlows::click(QQuickItem* item)
-{
-    if (!item || !QTest::qWaitFor([item] { return shown(item); }, 3000)) {
-        qWarning() << "not shown, cannot be clicked:" << item;
-        return false;
-    }
-    QQuickWindow* window = item->window();
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    return true;
 }
 
 void tst_callFlows::typeText(const QString& text)

@@ -197,7 +197,6 @@ private slots:
     void stoppedWithTheService();
 
 private:
-    bool click(QQuickItem* item);
     void typeText(const QString& text);
     QQuickItem* stripTab(int index) const { return itemIn(m_root, QStringLiteral("callTab%1").arg(index)); }
     QQuickItem* openTab(int index);
@@ -302,17 +301,6 @@ void tst_demoSip::cleanupTestCase()
     delete m_engine;
     m_engine = nullptr;
     m_service.stop();
-}
-
-bool tst_demoSip::click(QQuickItem* item)
-{
-    if (!item || !QTest::qWaitFor([item] { return shown(item); }, 3000)) {
-        qWarning() << "not shown, cannot be clicked:" << item;
-        return false;
-    }
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    return true;
 }
 
 void tst_demoSip::typeText(const QString& text)

@@ -3,6 +3,7 @@
 // local service in one process, with the service holding back the replies of
 // the first session. Every answer says which session's token asked for it,
 // so that a row of the first session is seen if it comes back.
+#include "../../unit/events/eventsfixture.h"
 #include "accessmanager.h"
 #include "contactitem.h"
 #include "core.h"
@@ -31,39 +32,6 @@
 #include <memory>
 
 namespace {
-
-class signInWindow : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(bool knownLogin MEMBER knownLogin)
-    Q_PROPERTY(QString avatarLocation MEMBER avatarLocation)
-    Q_PROPERTY(bool authFailed MEMBER authFailed)
-    Q_PROPERTY(bool connectionFailed MEMBER connectionFailed)
-    Q_PROPERTY(bool visible MEMBER visible)
-public:
-    bool knownLogin = false;
-    QString avatarLocation;
-    bool authFailed = false;
-    bool connectionFailed = false;
-    bool visible = false;
-signals:
-    void loginClicked();
-    void restartRequest();
-};
-
-class mainRoot : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QObject* authorisationWindow MEMBER window)
-    Q_PROPERTY(int unreadChatMessages MEMBER unreadChatMessages)
-    Q_PROPERTY(bool visible MEMBER visible)
-public:
-    signInWindow signIn;
-    QObject* window = &signIn;
-    int unreadChatMessages = 0;
-    bool visible = true;
-signals:
-    void reconnect();
-    void logout();
-};
 
 QStringList sortedIds(const QList<listItem*>& rows)
 {
@@ -97,7 +65,7 @@ private:
     QTemporaryDir m_dir;
     MemorySecretStore m_secrets;
     std::unique_ptr<ravuservice::LocalService> m_service;
-    mainRoot m_root;
+    fakeRoot m_root;
     std::unique_ptr<mainWindow> m_controller;
     websocket* m_channel = nullptr;
     mutable QMutex m_mutex;
@@ -295,7 +263,7 @@ void tst_lateReplies::onlyTheNewSessionsRows()
     if (inFlight == QLatin1String("/icons/svg") && c->authorised())
         c->invalidateSession();
     if (!c->authorised()) {
-        emit m_root.signIn.loginClicked();
+        emit m_root.signInWindow.loginClicked();
         QTRY_VERIFY_WITH_TIMEOUT(c->authorised(), 5000);
     } else {
         // Already signed in: the reload makes the first session of this row.
@@ -316,7 +284,7 @@ void tst_lateReplies::onlyTheNewSessionsRows()
     } else {
         c->invalidateSession();
         QVERIFY(!c->authorised());
-        emit m_root.signIn.loginClicked();
+        emit m_root.signInWindow.loginClicked();
         QTRY_VERIFY_WITH_TIMEOUT(c->authorised(), 5000);
     }
     QTRY_COMPARE_WITH_TIMEOUT(count("/user/calls"), 1, 15000);
