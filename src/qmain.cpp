@@ -23,6 +23,7 @@
 #include "startup.h"
 #include "talvoraapp.h"
 #include "websocket.h"
+#include "windowresources.h"
 #include "yodtypes.h"
 #include "yodwindow.h"
 
@@ -239,6 +240,8 @@ int qMain(int argc, char** argv)
     // 11. Event filter and QML types.
     auto* eventFilter = new filter(&app);
     app.installEventFilter(eventFilter);
+    auto* secondaryWindows = new windowResources(&app);
+    app.installEventFilter(secondaryWindows);
     registerQmlTypes();
 
     // 12. Engine, style, network access.
@@ -305,6 +308,7 @@ int qMain(int argc, char** argv)
         return 1;
     }
     QObject* root = engine.rootObjects().first();
+    secondaryWindows->setMainWindow(qobject_cast<QWindow*>(root));
 
     // 17. Proxy.
     if (c->proxyDefaults())

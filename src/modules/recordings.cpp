@@ -35,15 +35,25 @@ uint lessOne(uint value)
 
 recordsModule::recordsModule(QObject* qmlRoot, QObject* parent, const QString& pageName, const QString& listName,
                              const QString& cachePrefix, bool pageIsNext)
-    : QObject(parent), m_root(qmlRoot), m_player(new QMediaPlayer(this)), m_view(new listModel(new recordItem, this)),
-      m_pageName(pageName), m_listName(listName), m_cachePrefix(cachePrefix), m_pageIsNext(pageIsNext)
+    : QObject(parent), m_root(qmlRoot), m_view(new listModel(new recordItem, this)), m_pageName(pageName),
+      m_listName(listName), m_cachePrefix(cachePrefix), m_pageIsNext(pageIsNext)
 {
+}
+
+// Made at the first playback: a media player loads the whole multimedia
+// framework and its plugins, which most sessions never play through.
+QMediaPlayer* recordsModule::player()
+{
+    if (m_player)
+        return m_player;
+    m_player = new QMediaPlayer(this);
     connect(m_player, &QMediaPlayer::positionChanged, this, &recordsModule::positionChanged, Qt::UniqueConnection);
     connect(m_player, &QMediaPlayer::stateChanged, this, &recordsModule::stateChanged, Qt::UniqueConnection);
     connect(m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, &recordsModule::mediaPlayerError,
             Qt::UniqueConnection);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &recordsModule::mediaStatusChanged,
             Qt::UniqueConnection);
+    return m_player;
 }
 
 recordsModule::~recordsModule()
@@ -253,8 +263,8 @@ void recordsModule::playRequest(const QString& id)
         file.close();
         m_playWhenLoaded = true;
         // The same file again must load again.
-        m_player->setMedia(QMediaContent());
-        m_player->setMedia(QUrl::fromLocalFile(path));
+        player()->setMedia(QMediaContent());
+        player()->setMedia(QUrl::fromLocalFile(path));
         return;
     }
     m_autoplayRequests.insert(id, m_generation);
@@ -282,8 +292,8 @@ void recordsModule::audioReplied(const QByteArray& buff, const QString& id, cons
     }
     if (autoplay) {
         m_playWhenLoaded = true;
-        m_player->setMedia(QMediaContent());
-        m_player->setMedia(QUrl::fromLocalFile(local));
+        player()->setMedia(QMediaContent());
+        player()->setMedia(QUrl::fromLocalFile(local));
     }
 }
 
@@ -296,13 +306,13 @@ void recordsModule::mediaStatusChanged(QMediaPlayer::MediaStatus status)
         row->setPosition(0);
         row->setPlayingState(true);
     }
-    m_player->play();
+    player()->play();
 }
 
 // 0 while the player does not know the length yet: the bar then shows no fill.
 qint64 recordsModule::playerDuration() const
 {
-    return qMax<qint64>(0, m_player->duration());
+    return m_player ? qMax<qint64>(0, m_player->duration()) : 0;
 }
 
 void recordsModule::positionChanged(qint64 pos)
@@ -328,7 +338,8 @@ void recordsModule::stopRequest(const QString& id)
         return;
     if (id == m_currentId) {
         m_playWhenLoaded = false;
-        m_player->stop();
+        if (m_player)
+            m_player->stop();
     }
     row->setPlayingState(false);
     row->setPosition(0);

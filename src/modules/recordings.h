@@ -28,7 +28,7 @@ public:
 
     listModel* view() const { return m_view; }
     const QList<recordItem*>& entries() const { return m_entries; }
-    QMediaPlayer* player() const { return m_player; }
+    QMediaPlayer* player();
     QString currentId() const { return m_currentId; }
     bool loading() const { return m_loading; }
     int page() const { return m_pageNo; }
@@ -89,7 +89,7 @@ protected:
     QObject* m_root;
     QObject* m_page = nullptr;
     QObject* m_list = nullptr;
-    QMediaPlayer* m_player;
+    QMediaPlayer* m_player = nullptr;
     QString m_currentId;
     QString m_searchText;
     int m_pageNo = 0;

@@ -1,0 +1,35 @@
+#include "windowresources.h"
+
+#include <QEvent>
+#include <QQuickWindow>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+windowResources::windowResources(QObject* parent) : QObject(parent)
+{
+    // What a released scene graph and the sign-in's replies freed stays
+    // with the allocator unless handed back; once things settle, it is.
+    m_trim.setSingleShot(true);
+    m_trim.setInterval(2000);
+#ifdef __GLIBC__
+    connect(&m_trim, &QTimer::timeout, this, [] { malloc_trim(0); });
+#endif
+}
+
+bool windowResources::eventFilter(QObject* object, QEvent* event)
+{
+    if (object != m_main && object->isWindowType()) {
+        if (event->type() == QEvent::Show) {
+            if (auto* window = qobject_cast<QQuickWindow*>(object)) {
+                // Read by the render loop when the window is hidden again.
+                window->setPersistentSceneGraph(false);
+                window->setPersistentOpenGLContext(false);
+            }
+        } else if (event->type() == QEvent::Hide && qobject_cast<QQuickWindow*>(object)) {
+            m_trim.start();
+        }
+    }
+    return QObject::eventFilter(object, event);
+}
