@@ -27,8 +27,17 @@ bool windowResources::eventFilter(QObject* object, QEvent* event)
                 window->setPersistentSceneGraph(false);
                 window->setPersistentOpenGLContext(false);
             }
-        } else if (event->type() == QEvent::Hide && qobject_cast<QQuickWindow*>(object)) {
-            m_trim.start();
+        } else if (event->type() == QEvent::Hide) {
+            if (auto* window = qobject_cast<QQuickWindow*>(object)) {
+                // The render loop releases a hidden window's graphics only
+                // when the window's frame is no longer shown by then, which a
+                // hide during a frame misses: asked again once it is hidden.
+                QTimer::singleShot(0, window, [window] {
+                    if (!window->isVisible())
+                        window->releaseResources();
+                });
+                m_trim.start();
+            }
         }
     }
     return QObject::eventFilter(object, event);
