@@ -24,6 +24,25 @@ function(ravu_add_qtest name)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
+  ravu_engine_module_beside(${name})
+endfunction()
+
+# ravu_engine_module_beside(<target>)
+# The SIP engine module, linked into the folder of the target's binary, where
+# the program's loader finds it as it does beside the program. One link per
+# folder, made by a target of its own.
+function(ravu_engine_module_beside target)
+  set(module ravu-sipengine-linphone)
+  string(MD5 key "${CMAKE_CURRENT_BINARY_DIR}")
+  set(link_target ravu_engine_module_${key})
+  if(NOT TARGET ${link_target})
+    set(link ${CMAKE_CURRENT_BINARY_DIR}/${CMAKE_SHARED_MODULE_PREFIX}${module}${CMAKE_SHARED_MODULE_SUFFIX})
+    add_custom_command(OUTPUT ${link}
+      COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${module}> ${link}
+      DEPENDS ${module} VERBATIM)
+    add_custom_target(${link_target} DEPENDS ${link})
+  endif()
+  add_dependencies(${target} ${link_target})
 endfunction()
 
 # ravu_add_deployment(<target> <STATIC|OBJECT> <deployment.ini> [<files the CAs are made from>...])

@@ -68,8 +68,10 @@ install_component() {
 # The files (and links) under a tree, as paths from its root.
 tree_files() { (cd "$1" && find . \( -type f -o -type l \) | sed 's|^\./|/|' | LC_ALL=C sort); }
 
+# The lists write the library folder (lib/<triplet> on Debian) as @LIBDIR@.
 compare_list() { # actual-file expected-file what
-    LC_ALL=C sort "$2" >"$work/expected.txt"
+    [ -n "${RAVU_INSTALL_LIBDIR:-}" ] || fail "RAVU_INSTALL_LIBDIR is not set"
+    sed "s|@LIBDIR@|$RAVU_INSTALL_LIBDIR|g" "$2" | LC_ALL=C sort >"$work/expected.txt"
     if ! diff -u "$work/expected.txt" "$1" >"$work/diff.txt"; then
         cat "$work/diff.txt" >&2
         fail "$3 differs from $(basename "$2")"
@@ -219,6 +221,10 @@ xdgopen)
     type_into "$signin" 195 "$password"
     xdotool key --clearmodifiers Return
     wait_for 90 main_shown || fail "signed in, but the main window did not show"
+    # Signed in, the softphone's engine came from the installed module.
+    module="$root/usr/$RAVU_INSTALL_LIBDIR/ravu/libravu-sipengine-linphone.so"
+    engine_loaded() { grep -q -F " $module" "/proc/$first/maps" 2>/dev/null; }
+    wait_for 20 engine_loaded || fail "the installed program did not load $module: $(grep -F 'SIP engine module' "$data/yod.log")"
 
     # The windows carry the class the entry names, so the desktop ties them
     # to it.
@@ -339,7 +345,8 @@ package)
     depends=$(field "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ *(.*//; s/ *|.*//')
     has_dep() { printf '%s\n' "$depends" | grep -q -x -F "$1"; }
     # The shared libraries the program links, found by shlibdeps.
-    for lib in libqt5core5a libqt5quick5 liblinphone++10 libssh-4 libqt5keychain1; do
+    # liblinphone comes only through the SIP engine module.
+    for lib in libqt5core5a libqt5quick5 liblinphone++10 liblinphone10 libbctoolbox1 libssh-4 libqt5keychain1; do
         has_dep "$lib" || fail "Depends lacks $lib: $depends"
     done
     # Every QML module the interface imports comes with the package of its

@@ -2,7 +2,7 @@
 // ours creates the Core, makes every call into it and pumps iterate(); every
 // callback therefore arrives on that thread.
 
-#include "sipengine.h"
+#include "enginemodule.h"
 #include "sipenginelog.h"
 
 #include <linphone++/linphone.hh>
@@ -1473,10 +1473,9 @@ void ToneEvents::onEofReached(const std::shared_ptr<linphone::Player>&)
 }
 
 } // namespace
-
-std::unique_ptr<Engine> createLinphoneEngine()
-{
-    return std::make_unique<LinphoneEngine>();
-}
-
 } // namespace sipengine
+
+extern "C" __attribute__((visibility("default"))) sipengine::Engine* RAVU_ENGINE_MODULE_FACTORY()
+{
+    return new sipengine::LinphoneEngine;
+}

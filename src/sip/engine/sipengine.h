@@ -199,7 +199,8 @@ public:
     virtual Status setCaptureVolume(unsigned percent) = 0;
 };
 
-// The engine on liblinphone.
+// The engine on liblinphone, from its module (enginemodule.h); nullptr when
+// the module cannot be loaded.
 std::unique_ptr<Engine> createLinphoneEngine();
 
 } // namespace sipengine
