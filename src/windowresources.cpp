@@ -27,11 +27,13 @@ bool windowResources::eventFilter(QObject* object, QEvent* event)
                 window->setPersistentSceneGraph(false);
                 window->setPersistentOpenGLContext(false);
             }
-        } else if (event->type() == QEvent::Hide) {
-            if (auto* window = qobject_cast<QQuickWindow*>(object)) {
+        } else if (event->type() == QEvent::Hide || event->type() == QEvent::Expose) {
+            auto* window = qobject_cast<QQuickWindow*>(object);
+            if (window && !window->isVisible()) {
                 // The render loop releases a hidden window's graphics only
-                // when the window's frame is no longer shown by then, which a
-                // hide during a frame misses: asked again once it is hidden.
+                // once its render thread has let go of the window, which
+                // happens when the window stops being exposed - at the hide,
+                // or later when the display says so: asked again after each.
                 QTimer::singleShot(0, window, [window] {
                     if (!window->isVisible())
                         window->releaseResources();
