@@ -21,6 +21,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <limits>
 #include <memory>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -78,6 +79,21 @@ const char* verbOf(QNetworkAccessManager::Operation operation)
     }
 }
 
+// A queued request leaves on the second pass of the resend clock after it
+// failed; the timer runs only while something waits, so that an idle
+// program is not woken every second for an empty queue.
+void armResendTimer(QTimer& timer, const QList<accessManager::pendingRequest>& queue, qint64 now, qint64 unit)
+{
+    if (queue.isEmpty()) {
+        timer.stop();
+        return;
+    }
+    qint64 due = std::numeric_limits<qint64>::max();
+    for (const accessManager::pendingRequest& entry : queue)
+        due = qMin(due, (entry.failedAt / unit + 2) * unit);
+    timer.start(int(qBound<qint64>(0, due - now, unit * 2)));
+}
+
 void logReply(const QByteArray& body, int status)
 {
     qDebug() << body << status;
@@ -109,7 +125,6 @@ accessManager::accessManager() : QNetworkAccessManager(nullptr)
     core* c = core::instance();
     connect(c, &core::ownUserIdChanged, this, &accessManager::ownUserIdChanged);
     connect(&m_resendTimer, &QTimer::timeout, this, &accessManager::resendRequest);
-    m_resendTimer.start();
     connect(this, &accessManager::connectionError, this, &accessManager::onConnectionError,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     connect(this, &accessManager::connectionSuccess, this, &accessManager::onConnectionSuccess,
@@ -231,6 +246,7 @@ void accessManager::setAuthWaiting(bool value)
 void accessManager::clearPendingRequests()
 {
     m_resendQueue.clear();
+    m_resendTimer.stop();
     m_waitingForToken.clear();
     // A renewal that only waited in the queue is gone with it.
     if (!m_refreshInFlight)
@@ -520,6 +536,8 @@ void accessManager::requestError(QNetworkReply::NetworkError error)
     } else if (isConnectionFailure(error) && !reply->property("cancelled").toBool()) {
         emitConnectionError();
         m_resendQueue.append(pendingFrom(reply));
+        if (!m_resendTimer.isActive())
+            armResendTimer(m_resendTimer, m_resendQueue, now(), qMax(1, m_timings.resendInterval));
     } else if (error == QNetworkReply::ContentAccessDenied ||
                error == QNetworkReply::ContentOperationNotPermittedError) {
         if (core::instance()->contentLoaded())
@@ -568,6 +586,8 @@ void accessManager::renewalFailed(QNetworkReply* reply)
         // waiting for it keep waiting.
         emitConnectionError();
         m_resendQueue.prepend(pendingFrom(reply));
+        if (!m_resendTimer.isActive())
+            armResendTimer(m_resendTimer, m_resendQueue, now(), qMax(1, m_timings.resendInterval));
         return;
     }
     // Refused (400, 401, and also 403, 404 or a redirect): no token will
@@ -577,6 +597,7 @@ void accessManager::renewalFailed(QNetworkReply* reply)
     m_renewalReconnect = false;
     core::instance()->invalidateSession();
     m_resendQueue.clear();
+    m_resendTimer.stop();
     m_waitingForToken.clear();
 }
 
@@ -645,6 +666,7 @@ void accessManager::resendRequest()
     }
     for (const pendingRequest& entry : qAsConst(due))
         resend(entry);
+    armResendTimer(m_resendTimer, m_resendQueue, now(), unit);
 }
 
 void accessManager::resend(const pendingRequest& entry)

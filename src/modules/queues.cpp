@@ -52,7 +52,6 @@ queues::queues(QObject* qmlRoot, QObject* parent) : QObject(parent), m_root(qmlR
     connectQml(m_page, SIGNAL(pauseMe(QString, bool)), this, SLOT(pauseMeClicked(QString, bool)));
 
     m_timer.setInterval(1000);
-    m_timer.start();
 }
 
 void queues::clean()
@@ -71,7 +70,32 @@ void queues::reset()
     c->queuesModel()->clear(true);
     m_membersOutstanding.clear();
     m_callersOutstanding.clear();
-    m_timer.start();
+}
+
+bool queues::hasTimeToCount() const
+{
+    core* c = core::instance();
+    if (c->allCallersModel()->size() > 0)
+        return true;
+    const QString currentId = c->currentQueueId();
+    for (listItem* item : c->queuesModel()->rows()) {
+        auto* queue = static_cast<queueItem*>(item);
+        if (queue->callers()->size() > 0)
+            return true;
+        if (!m_membersList || !m_callersList || queue->identifier() != currentId)
+            continue;
+        for (listItem* member : queue->members()->rows()) {
+            if (static_cast<memberItem*>(member)->lastCall() > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+void queues::wakeTimer()
+{
+    if (!m_timer.isActive() && hasTimeToCount())
+        m_timer.start();
 }
 
 queueItem* queues::findQueue(const QString& id) const
@@ -236,6 +260,7 @@ void queues::applyMembers(queueItem* queue, const QByteArray& buff)
     }
     queue->setIsLoggedIn(ownMember);
     publishCurrentQueue(queue);
+    wakeTimer();
 }
 
 void queues::browseCallersFinished(QString id, QByteArray buff)
@@ -292,6 +317,7 @@ void queues::applyCallers(queueItem* queue, const QByteArray& buff)
 
     mergeCallers();
     publishCurrentQueue(queue);
+    wakeTimer();
 }
 
 void queues::mergeCallers()
@@ -395,10 +421,15 @@ void queues::queueClicked(QString id)
         return;
     core::instance()->setCurrentQueueId(id);
     publishCurrentQueue(queue);
+    wakeTimer();
 }
 
 void queues::timerTimeout()
 {
+    // This pass still runs: it clears the colours of a queue whose last
+    // caller has gone.
+    if (!hasTimeToCount())
+        m_timer.stop();
     core* c = core::instance();
     for (listItem* item : c->allCallersModel()->rows()) {
         auto* caller = static_cast<callerItem*>(item);
@@ -438,6 +469,7 @@ void queues::moduleReady()
                SLOT(memberRemoveClicked(QString, QString)));
     connectQml(m_membersList, SIGNAL(memberPauseClicked(QString, QString)), this,
                SLOT(memberPauseClicked(QString, QString)));
+    wakeTimer();
 }
 
 namespace {

@@ -41,6 +41,10 @@ private slots:
 private:
     // Empties the lists; clean() also drops the replies still out.
     void reset();
+    // The per-second tick runs only while a waiting caller or an agent's
+    // time since the last call has a second to count.
+    bool hasTimeToCount() const;
+    void wakeTimer();
     queueItem* findQueue(const QString& id) const;
     void applyMembers(queueItem* queue, const QByteArray& buff);
     void applyCallers(queueItem* queue, const QByteArray& buff);

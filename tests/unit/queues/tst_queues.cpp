@@ -93,6 +93,7 @@ private slots:
     void leavingRowsDestroyed();
     void ownMembership();
     void timerAdvancesWaits();
+    void timerRunsOnlyWithTimeToCount();
     void userStatusAndClicks();
     void actionsReachService();
     void cleanDropsRowsAndLateReplies();
@@ -134,8 +135,9 @@ void tst_queues::init()
     c->setCurrentQueueId(QString());
     c->setTipWhenNewCallerInQueue(false);
     m_module = new queues(m_root, this);
-    // The tests step the clock themselves.
+    // The tests step the clock themselves: the timer may start, never fire.
     m_module->findChild<QTimer*>()->stop();
+    m_module->findChild<QTimer*>()->setInterval(24 * 3600 * 1000);
 }
 
 void tst_queues::cleanup()
@@ -391,6 +393,50 @@ void tst_queues::timerAdvancesWaits()
     QCOMPARE(agent->lastCall(), 6);
     QCOMPARE(c->queueWaitLongest(), 43);
     QCOMPARE(row->waitLongest(), 43);
+    m_members->setParent(nullptr);
+    m_callers->setParent(nullptr);
+}
+
+// Nothing to count, no tick: an idle program is not woken every second.
+void tst_queues::timerRunsOnlyWithTimeToCount()
+{
+    core* c = core::instance();
+    const QTimer* timer = m_module->findChild<QTimer*>();
+    const QJsonObject queue{{QStringLiteral("id"), QStringLiteral("qa")},
+                            {QStringLiteral("wait_colors"), QJsonObject{{QStringLiteral("0"), QStringLiteral("notice")}}}};
+    event(queueEvent(queue, {member(QStringLiteral("m1"), QStringLiteral("2"), 1)}, {}));
+    QVERIFY(!timer->isActive());
+
+    event(queueEvent(queue, {}, {caller(QStringLiteral("c1"), 1, 5)}));
+    QVERIFY(timer->isActive());
+    tick();
+    queueItem* row = queueRow(QStringLiteral("qa"));
+    QCOMPARE(row->waitColor(), QStringLiteral("notice"));
+
+    // The last caller leaves: one more step clears the queue's colour, then it rests.
+    event({{QStringLiteral("queue"), queue}, {QStringLiteral("callers"), QJsonArray()}});
+    QCOMPARE(c->allCallersModel()->size(), 0);
+    QVERIFY(timer->isActive());
+    tick();
+    QCOMPARE(row->waitColor(), QString());
+    QVERIFY(!timer->isActive());
+
+    // An agent's time since the last call counts while the open queue's
+    // details exist.
+    m_members->setParent(m_root);
+    m_callers->setParent(m_root);
+    QMetaObject::invokeMethod(m_module, "moduleReady", Qt::DirectConnection);
+    QVERIFY(!timer->isActive());
+    emit m_page->queueClicked(QStringLiteral("qa"));
+    QCOMPARE(c->currentQueueId(), QStringLiteral("qa"));
+    QVERIFY(timer->isActive());
+    auto* agent = qobject_cast<memberItem*>(row->members()->find(QStringLiteral("m1")));
+    tick();
+    QCOMPARE(agent->lastCall(), 6);
+    QVERIFY(timer->isActive());
+
+    m_module->clean();
+    QVERIFY(!timer->isActive());
     m_members->setParent(nullptr);
     m_callers->setParent(nullptr);
 }
