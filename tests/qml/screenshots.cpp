@@ -355,6 +355,14 @@ int main(int argc, char** argv)
                 QMetaObject::invokeMethod(creator, "init", Q_ARG(QVariant, from), Q_ARG(QVariant, from.addSecs(3600)));
                 settle(700);
                 ok = save(window, folder.filePath(QStringLiteral("schedule-editor.png"))) && ok;
+                // and its start date's calendar, open
+                if (QObject* picker = creator->findChild<QObject*>(QStringLiteral("fromPicker"))) {
+                    picker->setProperty("expanded", true);
+                    settle(500);
+                    ok = save(window, folder.filePath(QStringLiteral("schedule-editor-calendar.png"))) && ok;
+                    picker->setProperty("expanded", false);
+                    settle(300);
+                }
             }
             // the preference pages, one tab after the other
             auto* prefs = qobject_cast<QQuickItem*>(window->findChild<QObject*>(QStringLiteral("preferences")));

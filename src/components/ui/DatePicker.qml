@@ -259,96 +259,110 @@ Item {
             NumberAnimation { duration: 100; easing.type: Easing.InQuad }
         }
 
-        Item {
-            id: navigation
-            width: parent.width
-            height: 22
-            Text {
-                objectName: "previousMonth"
-                width: 22
-                height: parent.height
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                text: "\u2039"
-                color: picker.colours.textColor1
-                MouseArea { anchors.fill: parent; onClicked: picker.showMonth(picker.visibleYear, picker.visibleMonth - 1) }
-            }
-            Text {
-                objectName: "monthTitle"
-                anchors.centerIn: parent
-                textFormat: Text.PlainText
-                text: Qt.locale().standaloneMonthName(picker.visibleMonth) + " " + picker.visibleYear
-                font.family: fontRegular.name
-                font.pixelSize: Math.round(12 * window.appFontScale)
-                color: picker.colours.textColor1
-            }
-            Text {
-                objectName: "nextMonth"
-                anchors.right: parent.right
-                width: 22
-                height: parent.height
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                text: "\u203A"
-                color: picker.colours.textColor1
-                MouseArea { anchors.fill: parent; onClicked: picker.showMonth(picker.visibleYear, picker.visibleMonth + 1) }
-            }
-        }
-        Row {
-            id: weekdays
-            y: navigation.height
-            Repeater {
-                model: 7
-                delegate: Text {
-                    width: calendarFrame.cellSide
-                    horizontalAlignment: Text.AlignHCenter
-                    textFormat: Text.PlainText
-                    text: Qt.locale().dayName((index + 1) % 7, Locale.ShortFormat)
-                    font.pixelSize: Math.round(10 * window.appFontScale)
-                    color: picker.colours.textColor2
+        // The month grid is made while the calendar is open: a closed picker
+        // (three on the hidden schedule editor) keeps no 42 day cells.
+        Loader {
+            id: calendarContent
+            anchors.fill: parent
+            active: calendarFrame.visible
+            sourceComponent: Item {
+                function dayAt(index) {
+                    return days.itemAt(index);
                 }
-            }
-        }
-        Grid {
-            id: grid
-            y: weekdays.y + weekdays.height
-            columns: 7
-            Repeater {
-                id: days
-                model: 42
-                delegate: Item {
-                    readonly property date cellDay: new Date(calendarFrame.firstCellDay.getFullYear(),
-                                                             calendarFrame.firstCellDay.getMonth(),
-                                                             calendarFrame.firstCellDay.getDate() + index)
-                    readonly property bool inMonth: cellDay.getMonth() === picker.visibleMonth
-                    readonly property bool isToday: cellDay.getFullYear() === picker.today.getFullYear()
-                                                    && cellDay.getMonth() === picker.today.getMonth()
-                                                    && cellDay.getDate() === picker.today.getDate()
-                    readonly property bool weekend: cellDay.getDay() === 0 || cellDay.getDay() === 6
-                    objectName: "day" + index
-                    width: calendarFrame.cellSide
-                    height: calendarFrame.cellSide
+
+                Item {
+                    id: navigation
+                    width: parent.width
+                    height: 22
                     Text {
-                        objectName: "number"
+                        objectName: "previousMonth"
+                        width: 22
+                        height: parent.height
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        text: "\u2039"
+                        color: picker.colours.textColor1
+                        MouseArea { anchors.fill: parent; onClicked: picker.showMonth(picker.visibleYear, picker.visibleMonth - 1) }
+                    }
+                    Text {
+                        objectName: "monthTitle"
                         anchors.centerIn: parent
                         textFormat: Text.PlainText
-                        text: parent.cellDay.getDate()
-                        font.pixelSize: Math.round(11 * window.appFontScale)
-                        color: parent.isToday ? picker.colours.todayTextColor
-                                              : parent.weekend ? picker.colours.sunsatTextColor
-                                                               : !parent.inMonth ? picker.colours.outRangeTextColor
-                                                                                 : picker.colours.normalTextColor
+                        text: Qt.locale().standaloneMonthName(picker.visibleMonth) + " " + picker.visibleYear
+                        font.family: fontRegular.name
+                        font.pixelSize: Math.round(12 * window.appFontScale)
+                        color: picker.colours.textColor1
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: picker.pick(parent.cellDay)
+                    Text {
+                        objectName: "nextMonth"
+                        anchors.right: parent.right
+                        width: 22
+                        height: parent.height
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        text: "\u203A"
+                        color: picker.colours.textColor1
+                        MouseArea { anchors.fill: parent; onClicked: picker.showMonth(picker.visibleYear, picker.visibleMonth + 1) }
+                    }
+                }
+                Row {
+                    id: weekdays
+                    y: navigation.height
+                    Repeater {
+                        model: 7
+                        delegate: Text {
+                            width: calendarFrame.cellSide
+                            horizontalAlignment: Text.AlignHCenter
+                            textFormat: Text.PlainText
+                            text: Qt.locale().dayName((index + 1) % 7, Locale.ShortFormat)
+                            font.pixelSize: Math.round(10 * window.appFontScale)
+                            color: picker.colours.textColor2
+                        }
+                    }
+                }
+                Grid {
+                    id: grid
+                    y: weekdays.y + weekdays.height
+                    columns: 7
+                    Repeater {
+                        id: days
+                        model: 42
+                        delegate: Item {
+                            readonly property date cellDay: new Date(calendarFrame.firstCellDay.getFullYear(),
+                                                                     calendarFrame.firstCellDay.getMonth(),
+                                                                     calendarFrame.firstCellDay.getDate() + index)
+                            readonly property bool inMonth: cellDay.getMonth() === picker.visibleMonth
+                            readonly property bool isToday: cellDay.getFullYear() === picker.today.getFullYear()
+                                                            && cellDay.getMonth() === picker.today.getMonth()
+                                                            && cellDay.getDate() === picker.today.getDate()
+                            readonly property bool weekend: cellDay.getDay() === 0 || cellDay.getDay() === 6
+                            objectName: "day" + index
+                            width: calendarFrame.cellSide
+                            height: calendarFrame.cellSide
+                            Text {
+                                objectName: "number"
+                                anchors.centerIn: parent
+                                textFormat: Text.PlainText
+                                text: parent.cellDay.getDate()
+                                font.pixelSize: Math.round(11 * window.appFontScale)
+                                color: parent.isToday ? picker.colours.todayTextColor
+                                                      : parent.weekend ? picker.colours.sunsatTextColor
+                                                                       : !parent.inMonth ? picker.colours.outRangeTextColor
+                                                                                         : picker.colours.normalTextColor
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: picker.pick(parent.cellDay)
+                            }
+                        }
                     }
                 }
             }
         }
     }
 
+    // null while the calendar is closed
     function dayCell(index) {
-        return days.itemAt(index);
+        return calendarContent.item ? calendarContent.item.dayAt(index) : null;
     }
 }
