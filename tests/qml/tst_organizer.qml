@@ -678,6 +678,25 @@ Item {
             verify(creator.fromPicker.dayField.activeFocus);
         }
 
+        function test_openCalendarTakesTheClicksOverTheFieldsBelow() {
+            rootItem.schedulerInitRequest(at(2024, 3, 4, 10), at(2024, 3, 4, 11));
+            creator.fromPicker.expanded = true;
+            tryCompare(creator.fromPicker.calendar, "height", creator.fromPicker.calendarHeight);
+            // a day cell that lies over the "To" date field
+            var cell = null;
+            for (var i = 0; i < 42 && !cell; ++i) {
+                var c = creator.fromPicker.dayCell(i);
+                var p = c.mapToItem(creator.toPicker, c.width / 2, c.height / 2);
+                if (creator.toPicker.contains(Qt.point(p.x, p.y)))
+                    cell = c;
+            }
+            verify(cell !== null);
+            mouseClick(cell);
+            compare(creator.fromPicker.dateString(), Qt.formatDate(cell.cellDay, "yyyy-MM-dd"));
+            verify(!creator.fromPicker.expanded);
+            verify(!creator.toPicker.dayField.activeFocus);
+        }
+
         function test_pickedDatesKeepTheOrder() {
             rootItem.schedulerInitRequest(at(2024, 3, 4, 10), at(2024, 3, 4, 10));
             creator.fromPicker.initDate(at(2024, 3, 1));
@@ -743,6 +762,9 @@ Item {
 
         function test_monthGrid(data) {
             var picker = createTemporaryObject(pickerComponent, window);
+            compare(picker.dayCell(0), null); // no grid while closed
+            picker.expanded = true;
+            tryVerify(function () { return picker.dayCell(0) !== null; });
             picker.showMonth(data.y, data.m);
             compare(picker.dayCell(0).cellDay.getTime(), at(data.first[0], data.first[1], data.first[2]).getTime());
             compare(picker.dayCell(28).cellDay.getTime(), at(data.c28[0], data.c28[1], data.c28[2]).getTime());

@@ -300,6 +300,8 @@ Rectangle {
 
             Title { text: qsTr("From") }
             GridLayout {
+                // an open calendar or list goes over the rows below
+                z: fromPicker.expanded || fromHour.expanded || fromMinute.expanded ? 1 : 0
                 columns: 4
                 columnSpacing: Math.round(6 * window.appScale)
                 Label { text: qsTr("Date") }
@@ -339,6 +341,8 @@ Rectangle {
 
             Title { text: qsTr("To") }
             GridLayout {
+                // an open calendar or list goes over the rows below
+                z: toPicker.expanded || toHour.expanded || toMinute.expanded ? 1 : 0
                 columns: 4
                 columnSpacing: Math.round(6 * window.appScale)
                 Label { text: qsTr("Date") }
@@ -427,6 +431,7 @@ Rectangle {
             }
             GridLayout {
                 visible: repeatEndBox.checked
+                z: endPicker.expanded || endHour.expanded || endMinute.expanded ? 1 : 0
                 columns: 4
                 columnSpacing: Math.round(6 * window.appScale)
                 Label { text: qsTr("Date") }
