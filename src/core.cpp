@@ -276,7 +276,12 @@ void core::loadSettings()
     if (markToDialShortcut)
         markToDialShortcut->setShortcut(m_hotkeyMarkToDialEnabled ? m_markToDialSequence : QKeySequence());
 
-    loadProxyPassword();
+    // A clear-text password left by an older version moves into the store at
+    // once; otherwise the store is asked when the password is first needed.
+    m_proxyPasswordLoaded = false;
+    m_proxyPassword.clear();
+    if (readSetting(QLatin1String(kProxyPasswordKey)).isValid())
+        loadProxyPassword();
 
     const QVariantList automations = readSetting(QStringLiteral("preferences/automationList"), QByteArray()).toList();
     for (const QVariant& element : qAsConst(automations)) {
@@ -346,8 +351,19 @@ void core::initBranches()
 
 // The proxy password lives in the secret store. One found in clear text in
 // settings.ini (written by older versions) moves there and leaves the file.
+// The keyring is asked only when the password is needed (a proxy of our
+// own at start, the proxy settings shown): a start without one then waits
+// for no round trip to the keyring, or for its unlock prompt.
+QString core::proxyPassword() const
+{
+    if (!m_proxyPasswordLoaded)
+        const_cast<core*>(this)->loadProxyPassword();
+    return m_proxyPassword;
+}
+
 void core::loadProxyPassword()
 {
+    m_proxyPasswordLoaded = true;
     const QString key = QLatin1String(kProxyPasswordKey);
     SecretStore* store = SecretStore::instance();
     QByteArray secret;
@@ -558,7 +574,7 @@ void core::setHotkeyMarkToDialEnabled(bool value)
 
 void core::setProxyPassword(const QString& value)
 {
-    if (m_proxyPassword == value)
+    if (proxyPassword() == value)
         return;
     m_proxyPassword = value;
     const QString key = QLatin1String(kProxyPasswordKey);

@@ -137,6 +137,7 @@ public:
     void setPreferredOutputDeviceIndex(int value) override;
     void setPreferredRingingDeviceIndex(int value) override;
     QString hotkeyMarkToDial() const override;
+    QString proxyPassword() const override;
     void setHotkeyMarkToDial(const QString& value) override;
     void setHotkeyMarkToDialEnabled(bool value) override;
     void setProxyPassword(const QString& value) override;
@@ -235,6 +236,9 @@ private:
     bool isDeviceIndex(const listModel* list, int index, int defaultIndex) const;
 
     QString m_dataPath;
+    // Read from the secret store when first asked for (see proxyPassword()).
+    QString m_proxyPassword;
+    bool m_proxyPasswordLoaded = false;
     QQmlApplicationEngine* m_engine = nullptr;
     ::callsTabView* m_callsTabView = nullptr;
     bool m_defaultAccountFound = false;

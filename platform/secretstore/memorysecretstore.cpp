@@ -2,6 +2,7 @@
 
 SecretStore::Status MemorySecretStore::readSecret(const QString& name, QByteArray* value)
 {
+    ++m_reads;
     if (!m_available) {
         setLastError(QStringLiteral("no keyring"));
         return Status::Unavailable;

@@ -17,8 +17,11 @@ public:
     bool contains(const QString& name) const { return m_secrets.contains(name); }
     QByteArray value(const QString& name) const { return m_secrets.value(name); }
     void clear() { m_secrets.clear(); }
+    // How often readSecret() was asked.
+    int reads() const { return m_reads; }
 
 private:
     QHash<QString, QByteArray> m_secrets;
     bool m_available = true;
+    int m_reads = 0;
 };

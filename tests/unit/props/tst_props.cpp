@@ -373,6 +373,7 @@ private slots:
     void ownUserIdMakesSafeFolderOnly();
     void markToDialFollowsItsSwitch();
     void proxyPasswordGoesToSecretStore();
+    void secretStoreAskedWhenThePasswordIsNeeded();
     void clearTextProxyPasswordMoves();
     void secretStoreWinsOverClearText();
     void noSecretStoreWritesNoSecret();
@@ -950,11 +951,26 @@ void tst_props::proxyPasswordGoesToSecretStore()
     QCOMPARE(c->proxyPassword(), QString());
 }
 
+void tst_props::secretStoreAskedWhenThePasswordIsNeeded()
+{
+    core* c = core::instance();
+    fakeStore->writeSecret(QStringLiteral("preferences/proxyPassword"), "kept");
+    writeSettingsFile("[preferences]\nproxyHost=proxy.example\n");
+    const int before = fakeStore->reads();
+    reload();
+    QCOMPARE(fakeStore->reads(), before);
+    QCOMPARE(c->proxyPassword(), QStringLiteral("kept"));
+    QCOMPARE(c->proxyPassword(), QStringLiteral("kept"));
+    QCOMPARE(fakeStore->reads(), before + 1);
+}
+
 void tst_props::clearTextProxyPasswordMoves()
 {
     core* c = core::instance();
     writeSettingsFile("[preferences]\nproxyHost=proxy.example\nproxyPassword=hunter2\n");
     reload();
+    // moved at the start, before anything asks for it
+    QVERIFY(!settingsFileText().contains("hunter2"));
     QCOMPARE(c->proxyPassword(), QStringLiteral("hunter2"));
     QCOMPARE(fakeStore->value(QStringLiteral("preferences/proxyPassword")), QByteArray("hunter2"));
     const QByteArray file = settingsFileText();
