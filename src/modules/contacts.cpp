@@ -1296,7 +1296,7 @@ void contacts::filterContacts()
     const QStringList words = c->contactsListFilter().split(QLatin1Char(' '), Qt::KeepEmptyParts);
 
     QList<contactItem*> passing;
-    for (contactItem* row : qAsConst(c->allContacts())) {
+    for (contactItem* row : qAsConst(sortedContacts(mode, !grouped))) {
         if (!row)
             continue;
         const bool all =
@@ -1324,7 +1324,6 @@ void contacts::filterContacts()
                 if (row->hasFolder(folder->id()))
                     rows.append(row);
             folder->setEmpty(rows.isEmpty());
-            sortRows(rows, mode, false);
             for (contactItem* row : qAsConst(rows)) {
                 out.append(row);
                 if (grid)
@@ -1332,12 +1331,44 @@ void contacts::filterContacts()
             }
         }
     } else {
-        sortRows(passing, mode, true);
         for (contactItem* row : qAsConst(passing))
             out.append(row);
     }
     shown->appendRows(out);
     emit filterContactsFinished();
+}
+
+// Filtering keeps the order, so a keystroke sorts nothing unless the rows,
+// a row's names or the order asked for changed since the last sort: checking
+// that is one pass, a sort of a company's directory is thousands of
+// comparisons per keystroke.
+const QList<contactItem*>& contacts::sortedContacts(int mode, bool twoKeys)
+{
+    const QList<contactItem*>& all = core::instance()->allContacts();
+    sortedDirectory& cache = m_sorted;
+    bool valid = cache.mode == mode && cache.twoKeys == twoKeys && cache.from == all;
+    for (int i = 0; valid && i < cache.from.size(); ++i) {
+        const contactItem* row = cache.from.at(i);
+        valid = !row || (cache.keys.at(3 * i) == row->contactName() && cache.keys.at(3 * i + 1) == row->contactSurname() &&
+                         cache.keys.at(3 * i + 2) == row->id());
+    }
+    if (valid)
+        return cache.rows;
+    cache.mode = mode;
+    cache.twoKeys = twoKeys;
+    cache.from = all;
+    cache.keys.clear();
+    cache.keys.reserve(3 * all.size());
+    cache.rows.clear();
+    for (contactItem* row : all) {
+        cache.keys.append(row ? row->contactName() : QString());
+        cache.keys.append(row ? row->contactSurname() : QString());
+        cache.keys.append(row ? row->id() : QString());
+        if (row)
+            cache.rows.append(row);
+    }
+    sortRows(cache.rows, mode, twoKeys);
+    return cache.rows;
 }
 
 void contacts::expandFolder(const QString& folderId, bool expand)
@@ -1410,6 +1441,7 @@ void contacts::clean()
     c->contactsModel()->clear(false);
     qDeleteAll(m_headers);
     m_headers.clear();
+    m_sorted = sortedDirectory();
     m_folderCells.clear();
     // Their rows go now; a late reply must find nothing to enable.
     m_pendingCalls.clear();

@@ -123,6 +123,7 @@ private:
     void rebuildFolders(contactItem* row, const QJsonObject& object, const QString& kindFolder);
     void highlightOnly(const QString& folderId);
     QString iconUrlFor(const QString& iconId) const;
+    const QList<contactItem*>& sortedContacts(int mode, bool twoKeys);
 
     QObject* m_root = nullptr;
     QObject* m_listView = nullptr;
@@ -141,6 +142,15 @@ private:
     QVector<QPair<QString, contactItem*>> m_folderCells;
     // Header rows made by the last grouped list run; only the displayed model holds them.
     QList<contactItem*> m_headers;
+    // The directory in display order, kept between keystrokes (see sortedContacts()).
+    struct sortedDirectory {
+        int mode = -1;
+        bool twoKeys = false;
+        QList<contactItem*> from;
+        QVector<QString> keys; // name, surname and id of each row of from, as sorted
+        QList<contactItem*> rows;
+    };
+    sortedDirectory m_sorted;
     bool m_contactsLoaded = false;
     bool m_usersLoaded = false;
 };

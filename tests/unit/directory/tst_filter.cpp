@@ -58,6 +58,7 @@ private slots:
     void flatSort_data();
     void flatSort();
     void groupedSortHasOneKey();
+    void orderFollowsChangesBetweenKeystrokes();
     void foldingAsQtDoes_data();
     void foldingAsQtDoes();
     void groupedListWithHeaders();
@@ -263,6 +264,35 @@ void tst_directoryFilter::groupedSortHasOneKey()
     setView(true, false, YODTypes::SortByLastName);
     // Equal surnames: the key, not the first name, orders them.
     QCOMPARE(shown(), (QStringList{"#0", "#1", "3_user", "1_user", "2_user", "#2"}));
+}
+
+// The order is kept from one keystroke to the next; a renamed or a new row,
+// or another order asked for, still puts every row in its place.
+void tst_directoryFilter::orderFollowsChangesBetweenKeystrokes()
+{
+    core* c = core::instance();
+    addUser(QStringLiteral("1"), QStringLiteral("Cleo"), QStringLiteral("Ahl"));
+    addUser(QStringLiteral("2"), QStringLiteral("Adam"), QStringLiteral("Berg"));
+    addUser(QStringLiteral("3"), QStringLiteral("Bea"), QStringLiteral("Cole"));
+    setView(false, false, YODTypes::SortByFirstName);
+    QCOMPARE(shown(), (QStringList{"2_user", "3_user", "1_user"}));
+    c->setContactsListFilter(QStringLiteral("a"));
+    QCOMPARE(shown(), (QStringList{"2_user", "3_user", "1_user"}));
+
+    c->contactById(QStringLiteral("1_user"))->setContactName(QStringLiteral("Aaron"));
+    c->setContactsListFilter(QStringLiteral("ar"));
+    QCOMPARE(shown(), (QStringList{"1_user"}));
+    c->setContactsListFilter(QString());
+    QCOMPARE(shown(), (QStringList{"1_user", "2_user", "3_user"}));
+
+    addUser(QStringLiteral("4"), QStringLiteral("Abe"), QStringLiteral("Dahl"));
+    c->setContactsListFilter(QStringLiteral("e"));
+    QCOMPARE(shown(), (QStringList{"4_user", "2_user", "3_user"}));
+
+    c->setContactsListSortBy(YODTypes::SortByLastName);
+    QCOMPARE(shown(), (QStringList{"2_user", "3_user", "4_user"}));
+    c->setContactsListGroupChecked(1);
+    QCOMPARE(shown(), (QStringList{"#0", "#1", "2_user", "3_user", "4_user", "#2"}));
 }
 
 void tst_directoryFilter::groupedListWithHeaders()
