@@ -93,15 +93,6 @@ private:
     bool m_ascii = true;
 };
 
-bool anyFieldContains(const listModel* model, const searchWord& word)
-{
-    if (!model)
-        return false;
-    for (listItem* item : model->rows())
-        if (item && word.foundIn(static_cast<fieldItem*>(item)->field()))
-            return true;
-    return false;
-}
 } // namespace
 
 contactItem::contactItem(QObject* parent) : contactItem(QString(), parent) {}
@@ -280,21 +271,29 @@ void contactItem::setCreatorId(const QString& value)
 
 void contactItem::setContactName(const QString& value)
 {
+    if (value != m_contactName)
+        forgetSearchText();
     setField(m_contactName, value);
 }
 
 void contactItem::setContactSurname(const QString& value)
 {
+    if (value != m_contactSurname)
+        forgetSearchText();
     setField(m_contactSurname, value);
 }
 
 void contactItem::setTextNote(const QString& value)
 {
+    if (value != m_textNote)
+        forgetSearchText();
     setField(m_textNote, value);
 }
 
 void contactItem::setExtensionNumber(const QString& value)
 {
+    if (value != m_extensionNumber)
+        forgetSearchText();
     setField(m_extensionNumber, value);
 }
 
@@ -457,24 +456,28 @@ bool contactItem::hasFolder(const QString& folderId) const
 void contactItem::addPhoneNumber(const QString& id, const QString& field, const QString& type, const QString& label,
                                  const QString& createId)
 {
+    forgetSearchText();
     addOrUpdateField(phoneNumbersModel(), id, field, type, label, createId);
 }
 
 void contactItem::addEmail(const QString& id, const QString& field, const QString& type, const QString& label,
                            const QString& createId)
 {
+    forgetSearchText();
     addOrUpdateField(emailsModel(), id, field, type, label, createId);
 }
 
 void contactItem::addTag(const QString& id, const QString& field, const QString& type, const QString& label,
                          const QString& createId)
 {
+    forgetSearchText();
     addOrUpdateField(tagsModel(), id, field, type, label, createId);
 }
 
 void contactItem::addCustomField(const QString& id, const QString& field, const QString& type, const QString& label,
                                  const QString& createId)
 {
+    forgetSearchText();
     addOrUpdateField(customFieldsModel(), id, field, type, label, createId);
 }
 
@@ -486,21 +489,25 @@ void contactItem::addSocial(const QString& id, const QString& field, const QStri
 
 void contactItem::updatePhoneNumber(const QString& id, const QString& value)
 {
+    forgetSearchText();
     updateFieldValue(m_phoneNumbers, id, value);
 }
 
 void contactItem::updateEmail(const QString& id, const QString& value)
 {
+    forgetSearchText();
     updateFieldValue(m_emails, id, value);
 }
 
 void contactItem::updateTag(const QString& id, const QString& value)
 {
+    forgetSearchText();
     updateFieldValue(m_tags, id, value);
 }
 
 void contactItem::updateCustomField(const QString& id, const QString& value)
 {
+    forgetSearchText();
     updateFieldValue(m_customFields, id, value);
 }
 
@@ -511,21 +518,25 @@ void contactItem::updateSocial(const QString& id, const QString& value)
 
 bool contactItem::removePhoneNumber(const QString& id)
 {
+    forgetSearchText();
     return m_phoneNumbers && m_phoneNumbers->removeItem(id, true);
 }
 
 bool contactItem::removeEmail(const QString& id)
 {
+    forgetSearchText();
     return m_emails && m_emails->removeItem(id, true);
 }
 
 bool contactItem::removeTag(const QString& id)
 {
+    forgetSearchText();
     return m_tags && m_tags->removeItem(id, true);
 }
 
 bool contactItem::removeCustomField(const QString& id)
 {
+    forgetSearchText();
     return m_customFields && m_customFields->removeItem(id, true);
 }
 
@@ -536,21 +547,35 @@ bool contactItem::removeSocial(const QString& id)
 
 void contactItem::clearFields()
 {
+    forgetSearchText();
     for (listModel* model : {m_phoneNumbers, m_emails, m_tags, m_socials, m_customFields})
         if (model)
             model->clear(true);
+}
+
+void contactItem::forgetSearchText() const
+{
+    m_searchTextMade = false;
+    m_searchText.clear();
 }
 
 bool contactItem::matches(const QString& word) const
 {
     if (word.isEmpty())
         return true;
-    const searchWord search(word);
-    for (const QString* value : {&m_contactName, &m_contactSurname, &m_extensionNumber, &m_textNote})
-        if (search.foundIn(*value))
-            return true;
-    for (const listModel* model : {m_tags, m_phoneNumbers, m_emails, m_customFields})
-        if (anyFieldContains(model, search))
-            return true;
-    return false;
+    if (!m_searchTextMade) {
+        // Joined by blanks: a search word holds none (the filter text is
+        // split at them), so no match can reach across two texts.
+        m_searchText.clear();
+        for (const QString* value : {&m_contactName, &m_contactSurname, &m_extensionNumber, &m_textNote})
+            m_searchText.append(*value).append(QLatin1Char(' '));
+        for (const listModel* model : {m_tags, m_phoneNumbers, m_emails, m_customFields})
+            if (model)
+                for (listItem* item : model->rows())
+                    if (item)
+                        m_searchText.append(static_cast<fieldItem*>(item)->field()).append(QLatin1Char(' '));
+        m_searchText.squeeze();
+        m_searchTextMade = true;
+    }
+    return searchWord(word).foundIn(m_searchText);
 }

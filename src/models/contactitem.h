@@ -180,6 +180,9 @@ public:
 
     // Search filter of the contact list.
     bool matches(const QString& word) const;
+    // To be called after a change to the searched texts that does not go
+    // through this row's own setters (its nested models changed directly).
+    void forgetSearchText() const;
 
 private:
     enum Nested { Folders, Fields, Events };
@@ -194,6 +197,11 @@ private:
     QString m_contactId;
     QString m_ownerId;
     QString m_creatorId;
+    // The searched texts in one string, made at the first search after a
+    // change: a keystroke over a company's directory then reads one string
+    // per row instead of a dozen scattered ones.
+    mutable QString m_searchText;
+    mutable bool m_searchTextMade = false;
     QString m_contactName;
     QString m_contactSurname;
     QString m_textNote;

@@ -528,6 +528,7 @@ void contacts::importUser(const QJsonObject& object)
     }
     numbers->insertItem(0, new fieldItem(QString::fromLatin1(randomId(16)), row->extensionNumber(),
                                          QStringLiteral("extension"), QString(), numbers));
+    row->forgetSearchText();
     addFields(row, fields, true);
 
     if (own) {

@@ -61,6 +61,7 @@ private slots:
     void orderFollowsChangesBetweenKeystrokes();
     void foldingAsQtDoes_data();
     void foldingAsQtDoes();
+    void searchFollowsEveryChange();
     void groupedListWithHeaders();
     void collapsedFolder();
     void gridListsEveryFolderWithoutHeaders();
@@ -254,6 +255,52 @@ void tst_directoryFilter::foldingAsQtDoes()
     const int c = QString::compare(text, word, Qt::CaseInsensitive);
     if (c != 0)
         QCOMPARE(shown(), c < 0 ? QStringList({"1_user", "2_user"}) : QStringList({"2_user", "1_user"}));
+}
+
+// The searched texts are kept joined between searches; every way a row's
+// texts change is seen by the next search, and no match reaches across two
+// of them.
+void tst_directoryFilter::searchFollowsEveryChange()
+{
+    contactItem row(QStringLiteral("1_user"));
+    const auto found = [&row](const char* word) { return row.matches(QString::fromUtf8(word)); };
+    row.setContactName(QStringLiteral("Ann"));
+    row.setContactSurname(QStringLiteral("Berg"));
+    QVERIFY(found("ann") && found("ERG"));
+    QVERIFY(!found("nnb"));
+    row.setContactName(QStringLiteral("Bo"));
+    QVERIFY(!found("ann") && found("bo"));
+    row.setExtensionNumber(QStringLiteral("207"));
+    row.setTextNote(QStringLiteral("VIP"));
+    QVERIFY(found("207") && found("vip"));
+    row.addEmail(QStringLiteral("e1"), QStringLiteral("x@firm.example"), QStringLiteral("email"), QString());
+    QVERIFY(found("firm"));
+    row.updateEmail(QStringLiteral("e1"), QStringLiteral("y@other.example"));
+    QVERIFY(!found("firm") && found("other"));
+    row.addPhoneNumber(QStringLiteral("p1"), QStringLiteral("0809"), QStringLiteral("work"), QString());
+    row.updatePhoneNumber(QStringLiteral("p1"), QStringLiteral("0707"));
+    QVERIFY(!found("0809") && found("0707"));
+    row.addTag(QStringLiteral("t1"), QStringLiteral("Sales"), QStringLiteral("tag"), QString());
+    QVERIFY(found("sales"));
+    QVERIFY(row.removeTag(QStringLiteral("t1")));
+    QVERIFY(!found("sales"));
+    row.addCustomField(QStringLiteral("c1"), QStringLiteral("blue"), QStringLiteral("custom"), QString());
+    QVERIFY(found("blue"));
+    row.clearFields();
+    QVERIFY(!found("blue") && !found("0707") && found("bo"));
+
+    // and through the directory: a user imported again with another extension
+    core* c = core::instance();
+    addUser(QStringLiteral("1"), QStringLiteral("Cleo"), QString());
+    setView(false, false);
+    c->setContactsListFilter(QStringLiteral("555"));
+    QCOMPARE(shown(), QStringList());
+    m_module->importUser({{QStringLiteral("id"), QStringLiteral("1")},
+                          {QStringLiteral("name"), QStringLiteral("Cleo")},
+                          {QStringLiteral("extension"), QStringLiteral("555")},
+                          {QStringLiteral("fields"), QJsonArray()}});
+    m_module->filterContacts();
+    QCOMPARE(shown(), QStringList{"1_user"});
 }
 
 void tst_directoryFilter::groupedSortHasOneKey()
