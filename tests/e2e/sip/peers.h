@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -33,6 +34,23 @@ inline int freePort(const QString& address = QStringLiteral("127.0.0.1"))
     return 0;
 }
 
+// A media port for SIPp: it binds audio RTP and RTCP there and video RTP and
+// RTCP on the next two, so all four must be free. Taken below the range the
+// system hands out for port 0, where the other tests' sockets land.
+inline int freeMediaPort(const QString& address = QStringLiteral("127.0.0.1"))
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const int base = 20000 + 4 * int(QRandomGenerator::global()->bounded(3000));
+        QUdpSocket sockets[4];
+        bool free = true;
+        for (int i = 0; i < 4 && free; ++i)
+            free = sockets[i].bind(QHostAddress(address), quint16(base + i));
+        if (free)
+            return base;
+    }
+    return 0;
+}
+
 // One SIPp run of a scenario from the test folder.
 class Sipp {
 public:
@@ -44,7 +62,7 @@ public:
                const QString& localAddress = QStringLiteral("127.0.0.1"), int timeoutSec = 20)
     {
         m_port = freePort(localAddress);
-        m_mediaPort = freePort(localAddress);
+        m_mediaPort = freeMediaPort(localAddress);
         QStringList args;
         if (!remote.isEmpty())
             args << remote;
