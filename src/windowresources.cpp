@@ -20,27 +20,26 @@ windowResources::windowResources(QObject* parent) : QObject(parent)
 
 bool windowResources::eventFilter(QObject* object, QEvent* event)
 {
-    if (object != m_main && object->isWindowType()) {
-        if (event->type() == QEvent::Show) {
-            if (auto* window = qobject_cast<QQuickWindow*>(object)) {
-                // Read by the render loop when the window is hidden again.
-                window->setPersistentSceneGraph(false);
-                window->setPersistentOpenGLContext(false);
-            }
-        } else if (event->type() == QEvent::Hide || event->type() == QEvent::Expose) {
-            auto* window = qobject_cast<QQuickWindow*>(object);
-            if (window && !window->isVisible()) {
-                // The render loop releases a hidden window's graphics only
-                // once its render thread has let go of the window, which
-                // happens when the window stops being exposed - at the hide,
-                // or later when the display says so: asked again after each.
-                QTimer::singleShot(0, window, [window] {
-                    if (!window->isVisible())
-                        window->releaseResources();
-                });
-                m_trim.start();
-            }
-        }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Expose)
+        return false;
+    auto* window = object->isWindowType() ? qobject_cast<QQuickWindow*>(object) : nullptr;
+    if (!window || window == m_main)
+        return false;
+    if (type == QEvent::Show) {
+        // Read by the render loop when the window is hidden again.
+        window->setPersistentSceneGraph(false);
+        window->setPersistentOpenGLContext(false);
+    } else if (!window->isVisible()) {
+        // The render loop releases a hidden window's graphics only once its
+        // render thread has let go of the window, which happens when the
+        // window stops being exposed - at the hide, or later when the display
+        // says so: asked again after each.
+        QTimer::singleShot(0, window, [window] {
+            if (!window->isVisible())
+                window->releaseResources();
+        });
+        m_trim.start();
     }
-    return QObject::eventFilter(object, event);
+    return false;
 }

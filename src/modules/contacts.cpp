@@ -1350,21 +1350,19 @@ const QList<contactItem*>& contacts::sortedContacts(int mode, bool twoKeys)
     bool valid = cache.mode == mode && cache.twoKeys == twoKeys && cache.from == all;
     for (int i = 0; valid && i < cache.from.size(); ++i) {
         const contactItem* row = cache.from.at(i);
-        valid = !row || (cache.keys.at(3 * i) == row->contactName() && cache.keys.at(3 * i + 1) == row->contactSurname() &&
-                         cache.keys.at(3 * i + 2) == row->id());
+        valid = !row || (cache.names.at(i).first == row->contactName() &&
+                         cache.names.at(i).second == row->contactSurname());
     }
     if (valid)
         return cache.rows;
     cache.mode = mode;
     cache.twoKeys = twoKeys;
     cache.from = all;
-    cache.keys.clear();
-    cache.keys.reserve(3 * all.size());
+    cache.names.clear();
+    cache.names.reserve(all.size());
     cache.rows.clear();
     for (contactItem* row : all) {
-        cache.keys.append(row ? row->contactName() : QString());
-        cache.keys.append(row ? row->contactSurname() : QString());
-        cache.keys.append(row ? row->id() : QString());
+        cache.names.append(row ? qMakePair(row->contactName(), row->contactSurname()) : QPair<QString, QString>());
         if (row)
             cache.rows.append(row);
     }

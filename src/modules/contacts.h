@@ -147,7 +147,8 @@ private:
         int mode = -1;
         bool twoKeys = false;
         QList<contactItem*> from;
-        QVector<QString> keys; // name, surname and id of each row of from, as sorted
+        // each row's names as sorted (a row's id never changes)
+        QVector<QPair<QString, QString>> names;
         QList<contactItem*> rows;
     };
     sortedDirectory m_sorted;
