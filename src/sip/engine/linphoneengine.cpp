@@ -4,6 +4,7 @@
 
 #include "enginemodule.h"
 #include "sipenginelog.h"
+#include "socketwake.h"
 
 #include <linphone++/linphone.hh>
 #include <linphone/core.h>
@@ -209,6 +210,18 @@ bool uriIsSecure(const std::string& uri)
 
 class LinphoneEngine;
 
+// The host as the socket layer prints it when it is an address; empty for a name.
+std::string numericHost(const std::string& host)
+{
+    unsigned char buf[sizeof(in6_addr)];
+    char text[INET6_ADDRSTRLEN] = {};
+    for (int family : {AF_INET, AF_INET6}) {
+        if (inet_pton(family, host.c_str(), buf) == 1 && inet_ntop(family, buf, text, sizeof text))
+            return text;
+    }
+    return std::string();
+}
+
 class CoreEvents : public linphone::CoreListener {
 public:
     explicit CoreEvents(LinphoneEngine* engine) : m_engine(engine) {}
@@ -276,6 +289,7 @@ public:
                 return;
             m_core->setNetworkReachable(true);
             m_state = LibState::Started;
+            watchSockets();
             st = Status::success();
         });
         return st;
@@ -585,6 +599,7 @@ public:
     void onRegistration(linphone::RegistrationState state, const std::string& message)
     {
         using R = linphone::RegistrationState;
+        watchSockets(); // a connection to the registrar may have come or gone
         if (!m_listener || m_listenerMuted)
             return;
         switch (state) {
@@ -622,21 +637,31 @@ public:
 
     // The core is pumped every 15 ms while anything goes on: a call, a tone,
     // or a command of the program in the last two seconds (its requests and
-    // their replies). At rest, with nothing but the odd refresh or an
-    // incoming request to notice, four times a second is enough, and the
-    // program stays asleep at idle instead of waking 66 times a second.
+    // their replies). At rest it waits on its sockets instead, with a slow
+    // pump for its own timers (refreshes), and the program stays asleep at
+    // idle instead of waking 66 times a second.
     static constexpr int busyPumpMs = 15;
-    static constexpr int restPumpMs = 250;
-    static constexpr qint64 busySpellMs = 2000;
+    static constexpr int rescanRestPumps = 30; // the sockets are looked up again now and then at rest
 
     // On the owner thread, whenever the program asks something of the core.
     void busy()
     {
         if (!m_pumpClock.isValid())
             return;
-        m_busyUntilMs = m_pumpClock.elapsed() + busySpellMs;
+        m_busyUntilMs = m_pumpClock.elapsed() + m_busySpellMs;
+        if (m_wake)
+            m_wake->setArmed(false);
         if (m_iterate && m_iterate->interval() != busyPumpMs)
             m_iterate->start(busyPumpMs); // the next pump comes at once, not at the end of a rest
+    }
+
+    void pump()
+    {
+        if (!m_core)
+            return;
+        m_core->iterate();
+        drain();
+        pace();
     }
 
     void pace()
@@ -644,9 +669,38 @@ public:
         if (!m_iterate || !m_core)
             return;
         const bool active = m_core->getCallsNb() > 0 || !m_tones.empty() || m_pumpClock.elapsed() < m_busyUntilMs;
-        const int interval = active ? busyPumpMs : restPumpMs;
+        const int interval = active ? busyPumpMs : m_restPumpMs;
+        if (m_wake) {
+            if (active) {
+                m_wake->setArmed(false);
+            } else {
+                // Sockets come and go while busy; at rest the library closes
+                // one only inside iterate(), so checking after it is enough.
+                if (m_iterate->interval() != interval || ++m_restPumps >= rescanRestPumps)
+                    watchSockets();
+                else
+                    m_wake->verify();
+                m_wake->setArmed(true);
+            }
+        }
         if (m_iterate->interval() != interval)
             m_iterate->setInterval(interval);
+    }
+
+    void watchSockets()
+    {
+        if (!m_wake || !m_core)
+            return;
+        m_restPumps = 0;
+        std::set<int> ports;
+        if (auto used = m_core->getTransportsUsed()) {
+            for (int port : {used->getUdpPort(), used->getTcpPort(), used->getTlsPort()})
+                if (port > 0)
+                    ports.insert(port);
+        }
+        m_wake->setLocalPorts(std::move(ports));
+        m_wake->setPeer(m_registrarHost, m_registrarPort);
+        m_wake->rescan();
     }
 
     // Runs what was deferred during the last iterate().
@@ -740,6 +794,8 @@ private:
         if (dir.back() != '/')
             dir += '/';
         m_maxCalls = std::max(1, config.maxCalls);
+        m_busySpellMs = std::max(0, config.busySpellMs);
+        m_restPumpMs = std::max(busyPumpMs, config.restPumpMs);
 
         // Everything lives in this string: no configuration file is read or
         // written, so nothing given to the Core reaches the disk.
@@ -805,14 +861,13 @@ private:
         m_iterate = new QTimer(m_worker);
         m_iterate->setInterval(busyPumpMs);
         m_pumpClock.start();
-        m_busyUntilMs = m_pumpClock.elapsed() + busySpellMs;
-        QObject::connect(m_iterate, &QTimer::timeout, m_worker, [this] {
-            if (!m_core)
-                return;
-            m_core->iterate();
-            drain();
-            pace();
-        });
+        m_busyUntilMs = m_pumpClock.elapsed() + m_busySpellMs;
+        QObject::connect(m_iterate, &QTimer::timeout, m_worker, [this] { pump(); });
+        m_wake = std::make_unique<SocketWake>(m_worker);
+        m_wake->onReadable = [this] {
+            busy();
+            pump();
+        };
         m_iterate->start();
         m_core->iterate();
         if (m_core->getGlobalState() != linphone::GlobalState::On)
@@ -927,11 +982,17 @@ private:
             return Status::failure(error::Failed, "the library refused the account");
         }
         m_core->setDefaultAccount(m_account);
+        m_registrarHost = numericHost(server->getDomain());
+        m_registrarPort = server->getPort() > 0 ? server->getPort()
+                          : server->getTransport() == linphone::TransportType::Tls ? 5061
+                                                                                  : 5060;
+        watchSockets();
         return Status::success();
     }
 
     void doDestroy()
     {
+        m_wake.reset();
         for (auto& [id, tone] : m_tones) {
             tone.player->removeListener(tone.events);
             tone.player->close();
@@ -1443,6 +1504,12 @@ private:
     bool m_draining = false;
     SrtpUse m_srtp = SrtpUse::Disabled;
     int m_maxCalls = 4;
+    int m_busySpellMs = 2000;
+    int m_restPumpMs = 1000;
+    int m_restPumps = 0;
+    std::unique_ptr<SocketWake> m_wake;
+    std::string m_registrarHost; // numeric, or empty for a named one
+    int m_registrarPort = 0;
     int m_nextSlot = 0;
     int m_pendingSlot = -1;
     std::atomic<int> m_nextTone{1};

@@ -54,6 +54,11 @@ struct EngineConfig {
     std::string bindAddress; // local address for SIP; empty: every address
     std::string tlsCaFile;   // PEM file of the CAs a TLS server must chain to
     std::string workDir;     // existing folder for the library's scratch files; empty: a temporary one
+    // The core is pumped every 15 ms while anything goes on and for this long
+    // after the program's last command; at rest, every restPumpMs, and at once
+    // when one of its sockets has data.
+    int busySpellMs = 2000;
+    int restPumpMs = 1000;
 };
 
 struct Credential {

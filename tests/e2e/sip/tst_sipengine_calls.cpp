@@ -92,7 +92,7 @@ class tst_SipEngineCalls : public QObject {
     std::unique_ptr<QTemporaryDir> m_work;
     int m_udpPort = 0;
 
-    void startEngine(int maxCalls = 4)
+    void startEngine(int maxCalls = 4, int restPumpMs = -1, int busySpellMs = -1)
     {
         m_work.reset(new QTemporaryDir);
         m_engine = createLinphoneEngine();
@@ -103,6 +103,10 @@ class tst_SipEngineCalls : public QObject {
         cfg.bindAddress = "127.0.0.1";
         cfg.workDir = m_work->path().toStdString();
         cfg.maxCalls = maxCalls;
+        if (restPumpMs >= 0)
+            cfg.restPumpMs = restPumpMs;
+        if (busySpellMs >= 0)
+            cfg.busySpellMs = busySpellMs;
         QVERIFY(m_engine->init(cfg).ok());
         QCOMPARE(m_engine->state(), LibState::Initialised);
         QVERIFY(m_engine->createTransport(TransportKind::Udp, 0, &m_udpPort).ok());
@@ -230,6 +234,24 @@ private slots:
             QCOMPARE(t, threads.first());
         }
         QVERIFY(!m_engine->isActive(0));
+    }
+
+    // At rest the core is pumped seldom (here: not within the test at all);
+    // a request from the server is read when it arrives all the same.
+    void incomingReadAtRest()
+    {
+        m_engine->destroy();
+        startEngine(4, 600000, 50);
+        QTest::qWait(300); // the start's busy spell is over
+        Engine* engine = m_engine.get();
+        m_rec.incomingHandler = [engine](const IncomingCall& call) { engine->answer(call.slot, 180); };
+        const QStringList rang = callsequences::incomingRangThenCancelled();
+        Sipp sipp("incoming");
+        QVERIFY(sipp.start("incoming_ring_cancel.xml", engineAddress(),
+                           sippKeys("guid-9", "chan-9", "<sip:pbx>;purpose=info", "127.0.0.1"), "127.0.0.1"));
+        QVERIFY(sipp.finished());
+        QVERIFY2(m_rec.waitFor(rang.last()), qPrintable(m_rec.events().join(", ")));
+        QCOMPARE(m_rec.events(), rang);
     }
 
     void incomingRefused_data()
