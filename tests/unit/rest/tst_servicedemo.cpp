@@ -6,6 +6,7 @@
 #include "localservice.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +20,7 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 
+#include <ctime>
 #include <memory>
 
 using ravuservice::LocalService;
@@ -94,6 +96,14 @@ private:
 
 void tst_serviceDemo::initTestCase()
 {
+    // The demo's own schedules (a daily lunch at 12:00, a stand-up at 09:30)
+    // switch the presence while they run; the clock is put at 16:00 local,
+    // when none does, so that the tests below see the demo at rest.
+    const int utcHour = QDateTime::currentDateTimeUtc().time().hour();
+    const int offset = ((16 - utcHour + 36) % 24) - 12;
+    qputenv("TZ", QByteArray("RAVU") + QByteArray::number(-offset)); // POSIX: the sign is west of UTC
+    tzset();
+    QCOMPARE(QDateTime::currentDateTime().time().hour(), 16);
     ravuservice::Settings settings;
     settings.stateDir = m_dir.filePath(QStringLiteral("state"));
     settings.demoPassword = QStringLiteral("secret");
