@@ -26,6 +26,31 @@ YODWindow {
     property int prevWidth: 0
     property bool mirrored: false
 
+    // The menus and the main panel are made right after the sign-in window is
+    // shown (see Component.onCompleted); their named objects are reached
+    // through these names, as the views' interface has them.
+    readonly property Item queueDeviceSelector: mainContent.item ? mainContent.item.queueDeviceSelector : null
+    readonly property Item mainRow: mainContent.item ? mainContent.item.mainRow : null
+    readonly property Item mainViewColumn: mainContent.item ? mainContent.item.mainViewColumn : null
+    readonly property Item calls: mainContent.item ? mainContent.item.calls : null
+    readonly property Item mainSplitView: mainContent.item ? mainContent.item.mainSplitView : null
+    readonly property Item queues: mainContent.item ? mainContent.item.queues : null
+    readonly property Item contactsList: mainContent.item ? mainContent.item.contactsList : null
+    readonly property Item extendedViewStack: mainContent.item ? mainContent.item.extendedViewStack : null
+    readonly property Item contactsGrid: mainContent.item ? mainContent.item.contactsGrid : null
+    readonly property Item chat: mainContent.item ? mainContent.item.chat : null
+    readonly property Item profileDetails: mainContent.item ? mainContent.item.profileDetails : null
+    readonly property Item contactCreator: mainContent.item ? mainContent.item.contactCreator : null
+    readonly property Item queuesCallersOverview: mainContent.item ? mainContent.item.queuesCallersOverview : null
+    readonly property Item queueDetails: mainContent.item ? mainContent.item.queueDetails : null
+    readonly property Item scheduler: mainContent.item ? mainContent.item.scheduler : null
+    readonly property Item userSchedules: mainContent.item ? mainContent.item.userSchedules : null
+    readonly property Item scheduleCreator: mainContent.item ? mainContent.item.scheduleCreator : null
+    readonly property Item recordings: mainContent.item ? mainContent.item.recordings : null
+    readonly property Item voicemails: mainContent.item ? mainContent.item.voicemails : null
+    readonly property Item history: mainContent.item ? mainContent.item.history : null
+    readonly property Item preferences: mainContent.item ? mainContent.item.preferences : null
+
     signal logout()
     signal reconnect()
     signal profileDetailsReady()
@@ -165,18 +190,17 @@ YODWindow {
     }
 
     Component.onCompleted: {
-        var component = Qt.createComponent("qrc:///modules/ui/AuthorisationWindow.qml", Component.Asynchronous);
-        var createAuthorisationWindow = function () {
-            if (component.status !== Component.Ready)
-                return;
+        // The sign-in window first, so that it is on the screen while the
+        // rest of the main window is made.
+        var component = Qt.createComponent("qrc:///modules/ui/AuthorisationWindow.qml");
+        if (component.status === Component.Ready) {
             authorisationWindow = component.createObject(null);
             authorisationWindow.show();
             authorisationWindow.raise();
-        };
-        if (component.status === Component.Loading)
-            component.statusChanged.connect(createAuthorisationWindow);
-        else
-            createAuthorisationWindow();
+        } else {
+            console.warn("The sign-in window could not be loaded:", component.errorString());
+        }
+        mainContent.active = true;
 
         if (global.startFullscreen)
             rootItem.showModule(queuesCallersOverview);
@@ -427,228 +451,260 @@ YODWindow {
             visible: !window.connected
         }
 
-        MainMenuBar {
-            id: mainMenuBar
-            anchors.top: reconnectBar.visible ? reconnectBar.bottom : parent.top
-            width: parent.width
-            opacity: tipReceiver.visible ? 0 : 1
-            z: 2
-        }
-
         TipReceiver {
             id: tipReceiver
             objectName: "tipReceiver"
-            anchors.top: mainMenuBar.top
+            anchors.top: reconnectBar.visible ? reconnectBar.bottom : parent.top
             width: parent.width - collapseFullScreenButton.width
             z: 3
         }
 
-        TopMenuBar {
-            id: topMenuBar
-            anchors.bottom: mainPanel.top
-            width: parent.width
-        }
-
-        Rectangle {
-            id: mainPanel
+        Loader {
+            id: mainContent
             anchors.fill: parent
-            anchors.topMargin: Math.round(72 * window.appScale) + (reconnectBar.visible ? reconnectBar.height : 0)
-            color: window.currentStyle.general.backgroundColor2
-
-            Rectangle {
-                anchors.top: parent.top
-                width: parent.width
-                height: 1
-                color: window.currentStyle.general.borderColor1
-            }
-
-            DeviceSelector {
-                id: queueDeviceSelector
-
-                property string currentNumber: ""
-
-                x: window.spacing + mainViewColumn.x
-                width: queues.width
-                z: 1
-                model: global.phoneDevices
-                onClicked: network.callRequest(accountId, currentNumber)
-            }
-
-            RowLayout {
-                id: mainRow
-                objectName: "mainRow"
-                anchors.fill: parent
-                anchors.leftMargin: window.spacing
-                anchors.rightMargin: window.spacing
-                anchors.bottomMargin: window.spacing
-                spacing: window.spacing
-                layoutDirection: global.layoutDirectionIndex === 1 ? Qt.RightToLeft
-                                                                   : global.layoutDirectionIndex === 2 ? Qt.LeftToRight
-                                                                                                       : window.mirrored ? Qt.RightToLeft
-                                                                                                                         : Qt.LeftToRight
-
-                ColumnLayout {
-                    id: mainViewColumn
-                    objectName: "mainViewColumn"
-                    Layout.fillHeight: true
-                    Layout.minimumWidth: Math.round(344 * window.appScale)
-                    Layout.preferredWidth: Math.round(344 * window.appScale)
-                    Layout.fillWidth: global.rootItemState !== "expanded"
-                    spacing: Math.round(8 * window.appScale)
-
-                    // its pop-ups (keypad, selectors) hang over the queues and contacts
-                    Calls {
-                        id: calls
-                        Layout.fillWidth: true
-                        z: 1
-                    }
-
-                    StandardSplitView {
-                        id: mainSplitView
-                        objectName: "mainSplitView"
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        orientation: Qt.Vertical
-                        handleVisible: !global.contactsListExpanded
-
-                        Queues {
-                            id: queues
-                            Layout.minimumHeight: Math.round(26 * window.appScale)
-                            Layout.fillHeight: global.contactsListExpanded
-                            height: global.queuesHeight
-                            onHeightChanged: {
-                                if (mainSplitView.resizing)
-                                    global.queuesHeight = height;
-                            }
-                        }
-
-                        ContactsList {
-                            id: contactsList
-                            visible: !global.contactsListExpanded
-                            onVisibleChanged: {
-                                if (visible)
-                                    height = mainSplitView.height - global.queuesHeight - Math.round(10 * window.appScale);
-                            }
-                        }
-                    }
-                }
-
+            active: false
+            z: 2 // the main menu bar over its neighbours, the tip bar over it
+            sourceComponent: Component {
                 Item {
-                    id: extendedViewStack
-                    objectName: "extendedViewStack"
+                    readonly property Item queueDeviceSelector: queueDeviceSelector
+                    readonly property Item mainRow: mainRow
+                    readonly property Item mainViewColumn: mainViewColumn
+                    readonly property Item calls: calls
+                    readonly property Item mainSplitView: mainSplitView
+                    readonly property Item queues: queues
+                    readonly property Item contactsList: contactsList
+                    readonly property Item extendedViewStack: extendedViewStack
+                    readonly property Item contactsGrid: contactsGrid
+                    readonly property Item chat: chat
+                    readonly property Item profileDetails: profileDetails
+                    readonly property Item contactCreator: contactCreator
+                    readonly property Item queuesCallersOverview: queuesCallersOverview
+                    readonly property Item queueDetails: queueDetails
+                    readonly property Item scheduler: scheduler
+                    readonly property Item userSchedules: userSchedules
+                    readonly property Item scheduleCreator: scheduleCreator
+                    readonly property Item recordings: recordings
+                    readonly property Item voicemails: voicemails
+                    readonly property Item history: history
+                    readonly property Item preferences: preferences
 
-                    property int currentIndex: -1
+                    MainMenuBar {
+                        id: mainMenuBar
+                        y: reconnectBar.visible ? reconnectBar.height : 0 // below the reconnect bar, at the top otherwise
+                        width: parent.width
+                        opacity: tipReceiver.visible ? 0 : 1
+                        z: 2
+                    }
 
-                    function indexOf(page) {
-                        for (var i = 0; i < children.length; ++i) {
-                            if (children[i] === page)
-                                return i;
+                    TopMenuBar {
+                        id: topMenuBar
+                        anchors.bottom: mainPanel.top
+                        width: parent.width
+                    }
+
+                    Rectangle {
+                        id: mainPanel
+                        anchors.fill: parent
+                        anchors.topMargin: Math.round(72 * window.appScale) + (reconnectBar.visible ? reconnectBar.height : 0)
+                        color: window.currentStyle.general.backgroundColor2
+
+                        Rectangle {
+                            anchors.top: parent.top
+                            width: parent.width
+                            height: 1
+                            color: window.currentStyle.general.borderColor1
                         }
-                        return -1;
-                    }
 
-                    Layout.fillHeight: true
-                    Layout.fillWidth: true
-                    Layout.topMargin: Math.round(8 * window.appScale)
-                    visible: global.rootItemState === "expanded"
+                        DeviceSelector {
+                            id: queueDeviceSelector
 
-                    ContactsGrid {
-                        id: contactsGrid
-                        anchors.fill: parent
-                        visible: global.contactsListExpanded
-                    }
-                    Chat {
-                        id: chat
-                        anchors.fill: parent
-                        visible: extendedViewStack.currentIndex === 1
-                    }
-                    Loader {
-                        id: profileDetails
-                        anchors.fill: parent
-                        visible: extendedViewStack.currentIndex === 2
-                        asynchronous: true
-                        source: "qrc:///modules/ui/ProfileDetails.qml"
-                        onLoaded: window.profileDetailsReady()
-                    }
-                    Loader {
-                        id: contactCreator
-                        anchors.fill: parent
-                        visible: extendedViewStack.currentIndex === 3
-                        asynchronous: true
-                        source: "qrc:///modules/ui/ContactCreator.qml"
-                        onLoaded: window.contactCreatorReady()
-                    }
-                    Loader {
-                        id: queuesCallersOverview
-                        anchors.fill: parent
-                        visible: extendedViewStack.currentIndex === 4
-                        source: "qrc:///modules/ui/QueuesCallersOverview.qml"
-                        onLoaded: window.queuesCallersOverviewReady()
-                    }
-                    Loader {
-                        id: queueDetails
-                        anchors.fill: parent
-                        visible: extendedViewStack.currentIndex === 5
-                        asynchronous: true
-                        source: "qrc:///modules/ui/QueueDetails.qml"
-                        onLoaded: window.queueDetailsReady()
-                    }
-                    Loader {
-                        id: scheduler
-                        anchors.fill: parent
-                        visible: extendedViewStack.currentIndex === 6
-                        source: "qrc:///modules/ui/Organizer.qml"
-                    }
-                    Loader {
-                        id: userSchedules
-                        anchors.fill: parent
-                        visible: extendedViewStack.currentIndex === 7
-                        asynchronous: true
-                        source: "qrc:///modules/ui/UserSchedules.qml"
-                        onLoaded: window.userSchedulesReady()
-                    }
-                    Loader {
-                        id: scheduleCreator
-                        anchors.fill: parent
-                        visible: extendedViewStack.currentIndex === 8
-                        asynchronous: true
-                        source: "qrc:///modules/ui/ScheduleCreator.qml"
-                        onLoaded: window.scheduleCreatorReady()
-                    }
-                    Loader {
-                        id: recordings
-                        anchors.fill: parent
-                        visible: extendedViewStack.currentIndex === 9
-                        asynchronous: true
-                        source: "qrc:///modules/ui/Recordings.qml"
-                        onLoaded: window.recordingsReady()
-                    }
-                    Loader {
-                        id: voicemails
-                        anchors.fill: parent
-                        visible: extendedViewStack.currentIndex === 10
-                        asynchronous: true
-                        source: "qrc:///modules/ui/Voicemails.qml"
-                        onLoaded: window.voicemailsReady()
-                    }
-                    Loader {
-                        id: history
-                        anchors.fill: parent
-                        visible: extendedViewStack.currentIndex === 11
-                        asynchronous: true
-                        source: "qrc:///modules/ui/History.qml"
-                        onLoaded: window.historyReady()
-                    }
-                    Loader {
-                        id: preferences
-                        anchors.fill: parent
-                        visible: extendedViewStack.currentIndex === 12
-                        asynchronous: true
-                        source: "qrc:///modules/ui/Preferences.qml"
-                        onLoaded: window.preferencesReady()
-                        onVisibleChanged: {
-                            if (visible)
-                                sip.refreshAudioDevices();
+                            property string currentNumber: ""
+
+                            x: window.spacing + mainViewColumn.x
+                            width: queues.width
+                            z: 1
+                            model: global.phoneDevices
+                            onClicked: network.callRequest(accountId, currentNumber)
+                        }
+
+                        RowLayout {
+                            id: mainRow
+                            objectName: "mainRow"
+                            anchors.fill: parent
+                            anchors.leftMargin: window.spacing
+                            anchors.rightMargin: window.spacing
+                            anchors.bottomMargin: window.spacing
+                            spacing: window.spacing
+                            layoutDirection: global.layoutDirectionIndex === 1 ? Qt.RightToLeft
+                                                                               : global.layoutDirectionIndex === 2 ? Qt.LeftToRight
+                                                                                                                   : window.mirrored ? Qt.RightToLeft
+                                                                                                                                     : Qt.LeftToRight
+
+                            ColumnLayout {
+                                id: mainViewColumn
+                                objectName: "mainViewColumn"
+                                Layout.fillHeight: true
+                                Layout.minimumWidth: Math.round(344 * window.appScale)
+                                Layout.preferredWidth: Math.round(344 * window.appScale)
+                                Layout.fillWidth: global.rootItemState !== "expanded"
+                                spacing: Math.round(8 * window.appScale)
+
+                                // its pop-ups (keypad, selectors) hang over the queues and contacts
+                                Calls {
+                                    id: calls
+                                    Layout.fillWidth: true
+                                    z: 1
+                                }
+
+                                StandardSplitView {
+                                    id: mainSplitView
+                                    objectName: "mainSplitView"
+                                    Layout.fillWidth: true
+                                    Layout.fillHeight: true
+                                    orientation: Qt.Vertical
+                                    handleVisible: !global.contactsListExpanded
+
+                                    Queues {
+                                        id: queues
+                                        Layout.minimumHeight: Math.round(26 * window.appScale)
+                                        Layout.fillHeight: global.contactsListExpanded
+                                        height: global.queuesHeight
+                                        onHeightChanged: {
+                                            if (mainSplitView.resizing)
+                                                global.queuesHeight = height;
+                                        }
+                                    }
+
+                                    ContactsList {
+                                        id: contactsList
+                                        visible: !global.contactsListExpanded
+                                        onVisibleChanged: {
+                                            if (visible)
+                                                height = mainSplitView.height - global.queuesHeight - Math.round(10 * window.appScale);
+                                        }
+                                    }
+                                }
+                            }
+
+                            Item {
+                                id: extendedViewStack
+                                objectName: "extendedViewStack"
+
+                                property int currentIndex: -1
+
+                                function indexOf(page) {
+                                    for (var i = 0; i < children.length; ++i) {
+                                        if (children[i] === page)
+                                            return i;
+                                    }
+                                    return -1;
+                                }
+
+                                Layout.fillHeight: true
+                                Layout.fillWidth: true
+                                Layout.topMargin: Math.round(8 * window.appScale)
+                                visible: global.rootItemState === "expanded"
+
+                                ContactsGrid {
+                                    id: contactsGrid
+                                    anchors.fill: parent
+                                    visible: global.contactsListExpanded
+                                }
+                                Chat {
+                                    id: chat
+                                    anchors.fill: parent
+                                    visible: extendedViewStack.currentIndex === 1
+                                }
+                                Loader {
+                                    id: profileDetails
+                                    anchors.fill: parent
+                                    visible: extendedViewStack.currentIndex === 2
+                                    asynchronous: true
+                                    source: "qrc:///modules/ui/ProfileDetails.qml"
+                                    onLoaded: window.profileDetailsReady()
+                                }
+                                Loader {
+                                    id: contactCreator
+                                    anchors.fill: parent
+                                    visible: extendedViewStack.currentIndex === 3
+                                    asynchronous: true
+                                    source: "qrc:///modules/ui/ContactCreator.qml"
+                                    onLoaded: window.contactCreatorReady()
+                                }
+                                Loader {
+                                    id: queuesCallersOverview
+                                    anchors.fill: parent
+                                    visible: extendedViewStack.currentIndex === 4
+                                    source: "qrc:///modules/ui/QueuesCallersOverview.qml"
+                                    onLoaded: window.queuesCallersOverviewReady()
+                                }
+                                Loader {
+                                    id: queueDetails
+                                    anchors.fill: parent
+                                    visible: extendedViewStack.currentIndex === 5
+                                    asynchronous: true
+                                    source: "qrc:///modules/ui/QueueDetails.qml"
+                                    onLoaded: window.queueDetailsReady()
+                                }
+                                Loader {
+                                    id: scheduler
+                                    anchors.fill: parent
+                                    visible: extendedViewStack.currentIndex === 6
+                                    source: "qrc:///modules/ui/Organizer.qml"
+                                }
+                                Loader {
+                                    id: userSchedules
+                                    anchors.fill: parent
+                                    visible: extendedViewStack.currentIndex === 7
+                                    asynchronous: true
+                                    source: "qrc:///modules/ui/UserSchedules.qml"
+                                    onLoaded: window.userSchedulesReady()
+                                }
+                                Loader {
+                                    id: scheduleCreator
+                                    anchors.fill: parent
+                                    visible: extendedViewStack.currentIndex === 8
+                                    asynchronous: true
+                                    source: "qrc:///modules/ui/ScheduleCreator.qml"
+                                    onLoaded: window.scheduleCreatorReady()
+                                }
+                                Loader {
+                                    id: recordings
+                                    anchors.fill: parent
+                                    visible: extendedViewStack.currentIndex === 9
+                                    asynchronous: true
+                                    source: "qrc:///modules/ui/Recordings.qml"
+                                    onLoaded: window.recordingsReady()
+                                }
+                                Loader {
+                                    id: voicemails
+                                    anchors.fill: parent
+                                    visible: extendedViewStack.currentIndex === 10
+                                    asynchronous: true
+                                    source: "qrc:///modules/ui/Voicemails.qml"
+                                    onLoaded: window.voicemailsReady()
+                                }
+                                Loader {
+                                    id: history
+                                    anchors.fill: parent
+                                    visible: extendedViewStack.currentIndex === 11
+                                    asynchronous: true
+                                    source: "qrc:///modules/ui/History.qml"
+                                    onLoaded: window.historyReady()
+                                }
+                                Loader {
+                                    id: preferences
+                                    anchors.fill: parent
+                                    visible: extendedViewStack.currentIndex === 12
+                                    asynchronous: true
+                                    source: "qrc:///modules/ui/Preferences.qml"
+                                    onLoaded: window.preferencesReady()
+                                    onVisibleChanged: {
+                                        if (visible)
+                                            sip.refreshAudioDevices();
+                                    }
+                                }
+                            }
                         }
                     }
                 }
