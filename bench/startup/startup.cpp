@@ -174,16 +174,22 @@ memory memoryOf(qint64 pid)
     return m;
 }
 
-// User and system CPU time of a process, in clock ticks.
-qint64 cpuTicks(qint64 pid)
+// CPU time of a process, in nanoseconds: the sum over its threads of the time
+// the scheduler ran them (schedstat), not the clock ticks of /proc/<pid>/stat,
+// whose 10 ms steps are a twentieth of the idle goal over 20 s.
+qint64 cpuNs(qint64 pid)
 {
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (ids.isEmpty())
         return -1;
-    const QByteArray stat = file.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    // fields[0] is the state (field 3); utime and stime are fields 14 and 15.
-    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+    qint64 total = 0;
+    for (const QString& id : ids) {
+        QFile file(tasks.filePath(id + QStringLiteral("/schedstat")));
+        if (file.open(QIODevice::ReadOnly))
+            total += file.readAll().split(' ').value(0).toLongLong();
+    }
+    return total;
 }
 
 void stop(QProcess& process)
@@ -338,7 +344,7 @@ qint64 joinDelay(const QList<QByteArray>& log)
 struct signedIn {
     QVector<qint64> rss;
     QVector<qint64> joinMs;
-    QVector<qint64> idleTicks; // per idle period
+    QVector<qint64> idleNs; // per idle period
 };
 
 signedIn measureSignedIn(mapWatch& watch, const options& opt, int users, const QProcessEnvironment& base)
@@ -401,15 +407,15 @@ signedIn measureSignedIn(mapWatch& watch, const options& opt, int users, const Q
         waitSeconds(opt.signedInSettleSeconds);
         const memory m = memoryOf(client.processId());
         const qint64 join = joinDelay(service.takeLog());
-        const qint64 before = cpuTicks(client.processId());
+        const qint64 before = cpuNs(client.processId());
         waitSeconds(opt.idleSeconds);
-        const qint64 after = cpuTicks(client.processId());
+        const qint64 after = cpuNs(client.processId());
         stop(client);
         if (run == 0)
             continue;
         result.rss.append(m.rssKiB);
         result.joinMs.append(join);
-        result.idleTicks.append(after - before);
+        result.idleNs.append(after - before);
     }
     return result;
 }
@@ -500,9 +506,8 @@ int main(int argc, char** argv)
         return 1;
     const qint64 demoRss = bench::median(demo.rss);
     const qint64 largeRss = bench::median(large.rss);
-    const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
     auto idlePercent = [&](const signedIn& s) {
-        return 100.0 * double(bench::median(s.idleTicks)) / ticksPerSecond / double(opt.idleSeconds);
+        return 100.0 * double(bench::median(s.idleNs)) / 1e9 / double(opt.idleSeconds);
     };
     printLine(QStringLiteral("RSS: demo company"), bench::mib(demoRss),
               ratio(double(demoRss), double(ravuRss)) + QStringLiteral(" the sign-in window (goal <= 230 MiB)"));
