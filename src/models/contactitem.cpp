@@ -231,6 +231,15 @@ void contactItem::setField(QString& field, const QString& value)
         emit dataChanged();
 }
 
+// A text the search reads: the joined search text is made again.
+void contactItem::setSearchedField(QString& field, const QString& value)
+{
+    if (changeField(field, value)) {
+        forgetSearchText();
+        emit dataChanged();
+    }
+}
+
 void contactItem::setField(int& field, int value)
 {
     if (changeField(field, value))
@@ -271,30 +280,22 @@ void contactItem::setCreatorId(const QString& value)
 
 void contactItem::setContactName(const QString& value)
 {
-    if (value != m_contactName)
-        forgetSearchText();
-    setField(m_contactName, value);
+    setSearchedField(m_contactName, value);
 }
 
 void contactItem::setContactSurname(const QString& value)
 {
-    if (value != m_contactSurname)
-        forgetSearchText();
-    setField(m_contactSurname, value);
+    setSearchedField(m_contactSurname, value);
 }
 
 void contactItem::setTextNote(const QString& value)
 {
-    if (value != m_textNote)
-        forgetSearchText();
-    setField(m_textNote, value);
+    setSearchedField(m_textNote, value);
 }
 
 void contactItem::setExtensionNumber(const QString& value)
 {
-    if (value != m_extensionNumber)
-        forgetSearchText();
-    setField(m_extensionNumber, value);
+    setSearchedField(m_extensionNumber, value);
 }
 
 void contactItem::setContactAvatar(const QString& value)

@@ -210,18 +210,6 @@ bool uriIsSecure(const std::string& uri)
 
 class LinphoneEngine;
 
-// The host as the socket layer prints it when it is an address; empty for a name.
-std::string numericHost(const std::string& host)
-{
-    unsigned char buf[sizeof(in6_addr)];
-    char text[INET6_ADDRSTRLEN] = {};
-    for (int family : {AF_INET, AF_INET6}) {
-        if (inet_pton(family, host.c_str(), buf) == 1 && inet_ntop(family, buf, text, sizeof text))
-            return text;
-    }
-    return std::string();
-}
-
 class CoreEvents : public linphone::CoreListener {
 public:
     explicit CoreEvents(LinphoneEngine* engine) : m_engine(engine) {}
@@ -982,7 +970,7 @@ private:
             return Status::failure(error::Failed, "the library refused the account");
         }
         m_core->setDefaultAccount(m_account);
-        m_registrarHost = numericHost(server->getDomain());
+        m_registrarHost = server->getDomain();
         m_registrarPort = server->getPort() > 0 ? server->getPort()
                           : server->getTransport() == linphone::TransportType::Tls ? 5061
                                                                                   : 5060;
@@ -1508,7 +1496,7 @@ private:
     int m_restPumpMs = 1000;
     int m_restPumps = 0;
     std::unique_ptr<SocketWake> m_wake;
-    std::string m_registrarHost; // numeric, or empty for a named one
+    std::string m_registrarHost;
     int m_registrarPort = 0;
     int m_nextSlot = 0;
     int m_pendingSlot = -1;

@@ -15,21 +15,21 @@ namespace sipengine {
 
 namespace {
 
-bool endpoint(const sockaddr_storage& sa, std::string* host, int* port)
+// The port of an IPv4 or IPv6 address, and its address bytes.
+bool endpoint(const sockaddr_storage& sa, int* port, std::string* address = nullptr)
 {
-    char text[INET6_ADDRSTRLEN] = {};
     if (sa.ss_family == AF_INET) {
-        const auto* in = reinterpret_cast<const sockaddr_in*>(&sa);
-        *port = ntohs(in->sin_port);
-        if (host)
-            *host = inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) ? text : "";
+        const auto& in = reinterpret_cast<const sockaddr_in&>(sa);
+        *port = ntohs(in.sin_port);
+        if (address)
+            address->assign(reinterpret_cast<const char*>(&in.sin_addr), sizeof in.sin_addr);
         return true;
     }
     if (sa.ss_family == AF_INET6) {
-        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&sa);
-        *port = ntohs(in6->sin6_port);
-        if (host)
-            *host = inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text) ? text : "";
+        const auto& in6 = reinterpret_cast<const sockaddr_in6&>(sa);
+        *port = ntohs(in6.sin6_port);
+        if (address)
+            address->assign(reinterpret_cast<const char*>(&in6.sin6_addr), sizeof in6.sin6_addr);
         return true;
     }
     return false;
@@ -50,7 +50,13 @@ SocketWake::~SocketWake()
 
 void SocketWake::setPeer(const std::string& peerHost, int peerPort)
 {
-    m_peerHost = peerHost;
+    // Kept as the address's bytes, so that any spelling of it matches.
+    unsigned char bytes[sizeof(in6_addr)];
+    m_peerAddress.clear();
+    if (inet_pton(AF_INET, peerHost.c_str(), bytes) == 1)
+        m_peerAddress.assign(reinterpret_cast<const char*>(bytes), sizeof(in_addr));
+    else if (inet_pton(AF_INET6, peerHost.c_str(), bytes) == 1)
+        m_peerAddress.assign(reinterpret_cast<const char*>(bytes), sizeof(in6_addr));
     m_peerPort = peerPort;
 }
 
@@ -62,7 +68,7 @@ bool SocketWake::matches(int fd) const
     sockaddr_storage sa{};
     socklen_t len = sizeof sa;
     int port = 0;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0 || !endpoint(sa, nullptr, &port))
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0 || !endpoint(sa, &port))
         return false;
     if (m_localPorts.count(port))
         return true;
@@ -70,10 +76,10 @@ bool SocketWake::matches(int fd) const
         return false;
     sockaddr_storage peer{};
     len = sizeof peer;
-    std::string host;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0 || !endpoint(peer, &host, &port))
+    std::string address;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0 || !endpoint(peer, &port, &address))
         return false;
-    return port == m_peerPort && (m_peerHost.empty() || host == m_peerHost);
+    return port == m_peerPort && (m_peerAddress.empty() || address == m_peerAddress);
 }
 
 void SocketWake::rescan()

@@ -27,8 +27,8 @@ public:
     std::function<void()> onReadable;
 
     void setLocalPorts(std::set<int> ports) { m_localPorts = std::move(ports); }
-    // peerHost: a numeric address, or empty when the registrar is named (any
-    // host on that port is taken then).
+    // peerHost: the registrar's host as its address gives it; for a name, any
+    // host on that port is taken.
     void setPeer(const std::string& peerHost, int peerPort);
 
     // Looks through the open descriptors again.
@@ -48,7 +48,7 @@ private:
 
     QObject* m_owner;
     std::set<int> m_localPorts;
-    std::string m_peerHost;
+    std::string m_peerAddress; // the address's bytes; empty for a name
     int m_peerPort = 0;
     bool m_armed = false;
     // A notifier may go while it is signalling: it is deleted later.
