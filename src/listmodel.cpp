@@ -58,6 +58,26 @@ int listModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : m_rows.size();
 }
 
+QModelIndex listModel::index(int row, int column, const QModelIndex& parent) const
+{
+    m_observed = true;
+    return QAbstractListModel::index(row, column, parent);
+}
+
+bool listModel::beginInsert(int first, int last)
+{
+    if (m_observed)
+        beginInsertRows(QModelIndex(), first, last);
+    return m_observed;
+}
+
+bool listModel::beginRemove(int first, int last)
+{
+    if (m_observed)
+        beginRemoveRows(QModelIndex(), first, last);
+    return m_observed;
+}
+
 QVariant listModel::data(const QModelIndex& index, int role) const
 {
     const int row = index.row();
@@ -77,8 +97,7 @@ void listModel::connectItem(listItem* item)
     // thrown away per row, which a filter run over a large directory pays
     // for every row it lists again.
     static const QMetaMethod signal = QMetaMethod::fromSignal(&listItem::dataChanged);
-    static const QMetaMethod slot =
-        staticMetaObject.method(staticMetaObject.indexOfSlot("handleItemChange()"));
+    static const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("handleItemChange()"));
     if (item && m_followsRows)
         connect(item, signal, this, slot, Qt::UniqueConnection);
 }
@@ -86,6 +105,7 @@ void listModel::connectItem(listItem* item)
 void listModel::connectNotify(const QMetaMethod& signal)
 {
     static const QMetaMethod changed = QMetaMethod::fromSignal(&QAbstractItemModel::dataChanged);
+    m_observed = true;
     if (!m_followsRows && signal == changed) {
         m_followsRows = true;
         for (listItem* item : qAsConst(m_rows))
@@ -110,13 +130,14 @@ void listModel::appendRows(const QList<listItem*>& items)
 {
     if (!items.isEmpty()) {
         const int n = m_rows.size();
-        beginInsertRows(QModelIndex(), n, n + items.size() - 1);
+        const bool announced = beginInsert(n, n + items.size() - 1);
         for (listItem* item : items) {
             connectItem(item);
             hold(item);
             m_rows.append(item);
         }
-        endInsertRows();
+        if (announced)
+            endInsertRows();
     }
     emit countChanged();
     emit rowsAppended();
@@ -124,11 +145,12 @@ void listModel::appendRows(const QList<listItem*>& items)
 
 void listModel::prependRow(listItem* item)
 {
-    beginInsertRows(QModelIndex(), 0, 0);
+    const bool announced = beginInsert(0, 0);
     connectItem(item);
     hold(item);
     m_rows.prepend(item);
-    endInsertRows();
+    if (announced)
+        endInsertRows();
     emit countChanged();
     emit rowPrepended();
 }
@@ -136,11 +158,12 @@ void listModel::prependRow(listItem* item)
 void listModel::insertItem(int row, listItem* item)
 {
     row = qBound(0, row, m_rows.size());
-    beginInsertRows(QModelIndex(), row, row);
+    const bool announced = beginInsert(row, row);
     connectItem(item);
     hold(item);
     m_rows.insert(row, item);
-    endInsertRows();
+    if (announced)
+        endInsertRows();
     emit countChanged();
 }
 
@@ -169,12 +192,13 @@ void listModel::clear(bool deleteItems)
 {
     if (m_rows.isEmpty())
         return;
-    beginRemoveRows(QModelIndex(), 0, m_rows.size() - 1);
+    const bool announced = beginRemove(0, m_rows.size() - 1);
     const QList<listItem*> removed = m_rows;
     m_rows.clear();
     for (const listItem* item : removed)
         unhold(item);
-    endRemoveRows();
+    if (announced)
+        endRemoveRows();
     if (deleteItems) {
         QList<listItem*> seen;
         for (listItem* item : removed)
@@ -190,10 +214,11 @@ bool listModel::removeRow(int row, bool deleteItem)
 {
     if (row < 0 || row >= m_rows.size())
         return false;
-    beginRemoveRows(QModelIndex(), row, row);
+    const bool announced = beginRemove(row, row);
     listItem* item = m_rows.takeAt(row);
     unhold(item);
-    endRemoveRows();
+    if (announced)
+        endRemoveRows();
     if (deleteItem)
         releaseItem(item);
     emit countChanged();
@@ -219,13 +244,14 @@ bool listModel::removeRows(int row, int count, const QModelIndex&)
 {
     if (row < 0 || count < 1 || row + count > m_rows.size())
         return false;
-    beginRemoveRows(QModelIndex(), row, row + count - 1);
+    const bool announced = beginRemove(row, row + count - 1);
     QList<listItem*> removed;
     for (int i = 0; i < count; ++i) {
         removed.append(m_rows.takeAt(row));
         unhold(removed.last());
     }
-    endRemoveRows();
+    if (announced)
+        endRemoveRows();
     QList<listItem*> seen;
     for (listItem* item : qAsConst(removed))
         if (!seen.contains(item)) {
@@ -240,10 +266,11 @@ listItem* listModel::takeRow(int row)
 {
     if (row < 0 || row >= m_rows.size())
         return nullptr;
-    beginRemoveRows(QModelIndex(), row, row);
+    const bool announced = beginRemove(row, row);
     listItem* item = m_rows.takeAt(row);
     unhold(item);
-    endRemoveRows();
+    if (announced)
+        endRemoveRows();
     emit countChanged();
     return item;
 }

@@ -28,6 +28,7 @@ public:
     ~listModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
     QHash<int, QByteArray> roleNames() const override;
@@ -67,6 +68,14 @@ private slots:
     void handleItemChange();
 
 private:
+    // Row insertions and removals are announced once anything could know the
+    // model's rows: a connection to any of its signals, or an index handed
+    // out (a persistent index needs one). Before that no one could hear
+    // them, and announcing leaves the model's change bookkeeping allocated
+    // for good: some 300 bytes for a directory row's never shown nested
+    // models, of which a large directory has thousands.
+    bool beginInsert(int first, int last);
+    bool beginRemove(int first, int last);
     void connectItem(listItem* item);
     // Deletes an item that has left this model, once no other model holds it
     // and the removal notification has ended.
@@ -78,4 +87,5 @@ private:
     // own change signal (a view, a proxy, a spy): until then a refresh would
     // reach no one, and a large directory's nested models are never shown.
     bool m_followsRows = false;
+    mutable bool m_observed = false;
 };

@@ -58,12 +58,26 @@ bool isSocialType(const QString& type)
            type == QLatin1String("googleplus") || type == QLatin1String("instagram");
 }
 
+// The field types a row keeps, shared by every row instead of a copy per
+// field read from the reply.
+QString sharedFieldType(const QString& type)
+{
+    static const QString known[] = {
+        QStringLiteral("email"),    QStringLiteral("mobile"),     QStringLiteral("work"),     QStringLiteral("home"),
+        QStringLiteral("number"),   QStringLiteral("tag"),        QStringLiteral("custom"),   QStringLiteral("twitter"),
+        QStringLiteral("facebook"), QStringLiteral("googleplus"), QStringLiteral("instagram")};
+    for (const QString& k : known)
+        if (k == type)
+            return k;
+    return type;
+}
+
 void addFields(contactItem* row, const QJsonArray& fields, bool withSocials)
 {
     for (const QJsonValue& value : fields) {
         const QJsonObject field = value.toObject();
         const QString id = jsonText(field, QStringLiteral("id"));
-        const QString type = jsonText(field, QStringLiteral("type"));
+        const QString type = sharedFieldType(jsonText(field, QStringLiteral("type")));
         const QString content = jsonText(field, QStringLiteral("field"));
         const QString label = jsonText(field, QStringLiteral("label"));
         if (content.isEmpty())
@@ -1350,8 +1364,8 @@ const QList<contactItem*>& contacts::sortedContacts(int mode, bool twoKeys)
     bool valid = cache.mode == mode && cache.twoKeys == twoKeys && cache.from == all;
     for (int i = 0; valid && i < cache.from.size(); ++i) {
         const contactItem* row = cache.from.at(i);
-        valid = !row || (cache.names.at(i).first == row->contactName() &&
-                         cache.names.at(i).second == row->contactSurname());
+        valid = !row ||
+                (cache.names.at(i).first == row->contactName() && cache.names.at(i).second == row->contactSurname());
     }
     if (valid)
         return cache.rows;

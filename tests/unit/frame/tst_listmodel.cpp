@@ -131,6 +131,8 @@ private slots:
     void sortNotificationsAndOrder();
     void sortWithBrokenComparatorKeepsRows();
     void destroyingModelKeepsRows();
+    void rowsChangedUnseenReachLaterViews();
+    void indexHandedOutFollowsInsertions();
 
 private:
     QList<listItem*> m_keep;
@@ -511,6 +513,71 @@ void tst_listModel::rowChangesReachListenersThatCameLater()
     QCOMPARE(spy.at(0).at(0).toModelIndex().row(), 1);
     QCOMPARE(spy.at(1).at(0).toModelIndex().row(), 0);
     model.clear(true);
+}
+
+// Rows added and removed before anything listens to a model must still be
+// exactly what a view shows when it comes, and what it sees change after.
+void tst_listModel::rowsChangedUnseenReachLaterViews()
+{
+    listModel model(new testRow);
+    model.appendRows(makeRows({"a", "b", "c", "d"}));
+    model.prependRow(new testRow("p", "p"));
+    model.insertItem(2, new testRow("i", "i"));
+    QVERIFY(model.removeRow(4, true));                 // c
+    QVERIFY(model.removeRows(0, 1));                   // p
+    std::unique_ptr<listItem> taken(model.takeRow(0)); // a
+    QCOMPARE(idsOf(model), (QStringList{"i", "b", "d"}));
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml 2.15\nimport QtQml.Models 2.15\n"
+                      "Instantiator { delegate: QtObject { property string shown: model.name } }",
+                      QUrl(QStringLiteral("file:///listview.qml")));
+    std::unique_ptr<QObject> view(component.create());
+    QVERIFY2(view, qPrintable(component.errorString()));
+    view->setProperty("model", QVariant::fromValue<QObject*>(&model));
+    const auto shown = [&view] {
+        QStringList out;
+        const int n = view->property("count").toInt();
+        for (int i = 0; i < n; ++i) {
+            QObject* object = nullptr;
+            QMetaObject::invokeMethod(view.get(), "objectAt", Q_RETURN_ARG(QObject*, object), Q_ARG(int, i));
+            out.append(object ? object->property("shown").toString() : QStringLiteral("?"));
+        }
+        return out;
+    };
+    QCOMPARE(shown(), (QStringList{"i", "b", "d"}));
+
+    recorder events(&model);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.insertItem(1, new testRow("x", "x"));
+    QVERIFY(model.removeRow(3, true)); // d
+    QCOMPARE(events.take(), (QStringList{"aboutToInsert 1-1", "inserted 1-1", "count 4", "aboutToRemove 3-3",
+                                         "removed 3-3", "count 3"}));
+    QCOMPARE(shown(), (QStringList{"i", "x", "b"}));
+    model.clear(true);
+    QCOMPARE(shown(), QStringList());
+}
+
+// An index taken before anything connected can be made persistent; later
+// insertions and removals must move it.
+void tst_listModel::indexHandedOutFollowsInsertions()
+{
+    for (const bool viaItem : {false, true}) {
+        listModel model(new testRow);
+        model.appendRows(makeRows({"a", "b"}));
+        const QPersistentModelIndex b(viaItem ? model.indexFromItem(model.getRow(1)) : model.index(1));
+        QCOMPARE(b.row(), 1);
+        model.prependRow(new testRow("p"));
+        model.insertItem(1, new testRow("i"));
+        QCOMPARE(b.row(), 3);
+        QVERIFY(model.removeRow(0, true));
+        QCOMPARE(b.row(), 2);
+        QCOMPARE(b.data(testRow::IdRole).toString(), QString("b"));
+        QVERIFY(model.removeRow(2, true));
+        QVERIFY(!b.isValid());
+        model.clear(true);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_listModel)
