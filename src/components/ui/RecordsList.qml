@@ -40,6 +40,9 @@ ListView {
     }
 
     boundsBehavior: Flickable.StopAtBounds
+    // A hidden page (the window folded, or another page shown) makes no rows
+    // past those in its area; the default margin's are made when it is shown.
+    cacheBuffer: visible ? 320 : 0
     clip: true
     onContentYChanged: loadNext()
     onHeightChanged: loadNext()
