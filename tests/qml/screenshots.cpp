@@ -363,6 +363,14 @@ int main(int argc, char** argv)
                     picker->setProperty("expanded", false);
                     settle(300);
                 }
+                // and its start minute's list, open
+                if (QObject* minutes = creator->findChild<QObject*>(QStringLiteral("fromMinute"))) {
+                    minutes->setProperty("expanded", true);
+                    settle(500);
+                    ok = save(window, folder.filePath(QStringLiteral("schedule-editor-minutes.png"))) && ok;
+                    minutes->setProperty("expanded", false);
+                    settle(300);
+                }
             }
             // the preference pages, one tab after the other
             auto* prefs = qobject_cast<QQuickItem*>(window->findChild<QObject*>(QStringLiteral("preferences")));

@@ -1,3 +1,4 @@
+import QtQml.Models 2.15
 import QtQuick 2.15
 import QtQuick.Controls 1.4 as C1
 
@@ -53,6 +54,11 @@ Item {
     function setCurrentText(text) {
         pendingText = text;
         textPending = true;
+        for (var i = 0; i < rows.count && textPending; ++i) {
+            var row = rows.objectAt(i);
+            if (row)
+                takePendingText(i, row.rowName);
+        }
         setTextSignal();
     }
 
@@ -73,7 +79,7 @@ Item {
     onCurrentIndexChanged: {
         if (textPending || !restoreByIndex)
             return;
-        var row = rows.itemAt(currentIndex);
+        var row = rows.objectAt(currentIndex);
         if (row)
             input.text = row.rowName;
     }
@@ -169,6 +175,27 @@ Item {
         }
     }
 
+    // The rows' names, kept while the list is closed; the list itself, with
+    // its scroll view and a row item per name, exists only while open.
+    Instantiator {
+        id: rows
+        model: dropdown.model
+
+        delegate: QtObject {
+            readonly property var row: (typeof model.modelData === "object" && model.modelData !== null)
+                                       ? model.modelData : model
+            readonly property string rowName: row.name !== undefined ? row.name : ""
+            readonly property int yodIndex: row.yod_index !== undefined ? row.yod_index : 0
+
+            Component.onCompleted: {
+                if (dropdown.textPending)
+                    dropdown.takePendingText(index, rowName);
+                else if (index === dropdown.currentIndex)
+                    input.text = rowName;
+            }
+        }
+    }
+
     Rectangle {
         id: dropFrame
         objectName: "dropList"
@@ -188,67 +215,57 @@ Item {
 
         MouseBlocker {}
 
-        C1.ScrollView {
-            id: scroll
-            objectName: "scroll"
+        Loader {
             x: 1
             y: 1
-            width: parent.width - 2
-            height: dropdown.contentHeight
-            horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
-            style: ScrollViewStyle {}
+            active: dropdown.expanded || dropFrame.visible
 
-            Column {
-                width: scroll.viewport.width
+            sourceComponent: C1.ScrollView {
+                id: scroll
+                objectName: "scroll"
+                width: dropFrame.width - 2
+                height: dropdown.contentHeight
+                horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+                style: ScrollViewStyle {}
 
-                Repeater {
-                    id: rows
-                    model: dropdown.model
+                Column {
+                    width: scroll.viewport.width
 
-                    delegate: MouseArea {
-                        id: rowItem
+                    Repeater {
+                        model: dropdown.model
 
-                        readonly property var row: (typeof model.modelData === "object" && model.modelData !== null)
-                                                   ? model.modelData : model
-                        readonly property string rowName: row.name !== undefined ? row.name : ""
-                        readonly property int yodIndex: row.yod_index !== undefined ? row.yod_index : 0
+                        delegate: MouseArea {
+                            id: rowItem
 
-                        width: parent.width
-                        height: dropdown.height
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: {
-                            dropdown.currentIndex = index;
-                            input.text = rowName;
-                            dropdown.expanded = false;
-                            dropdown.clicked(index, rowName, yodIndex);
-                        }
-                        Component.onCompleted: {
-                            if (dropdown.textPending)
-                                dropdown.takePendingText(index, rowName);
-                            else if (index === dropdown.currentIndex)
+                            readonly property var row: (typeof model.modelData === "object" && model.modelData !== null)
+                                                       ? model.modelData : model
+                            readonly property string rowName: row.name !== undefined ? row.name : ""
+                            readonly property int yodIndex: row.yod_index !== undefined ? row.yod_index : 0
+
+                            width: parent.width
+                            height: dropdown.height
+                            hoverEnabled: true
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: {
+                                dropdown.currentIndex = index;
                                 input.text = rowName;
-                        }
-
-                        Connections {
-                            target: dropdown
-                            function onSetTextSignal() {
-                                dropdown.takePendingText(index, rowItem.rowName);
+                                dropdown.expanded = false;
+                                dropdown.clicked(index, rowName, yodIndex);
                             }
-                        }
 
-                        Text {
-                            anchors.fill: parent
-                            leftPadding: Math.round(8 * window.appScale)
-                            rightPadding: Math.round(8 * window.appScale)
-                            verticalAlignment: Text.AlignVCenter
-                            elide: Text.ElideRight
-                            textFormat: Text.PlainText
-                            text: rowItem.rowName
-                            font.family: dropdown.fontFamily
-                            font.pixelSize: dropdown.fontSize
-                            color: index === dropdown.currentIndex || rowItem.containsMouse ? dropdown.colours.textColor1
-                                                                                            : dropdown.colours.textColor2
+                            Text {
+                                anchors.fill: parent
+                                leftPadding: Math.round(8 * window.appScale)
+                                rightPadding: Math.round(8 * window.appScale)
+                                verticalAlignment: Text.AlignVCenter
+                                elide: Text.ElideRight
+                                textFormat: Text.PlainText
+                                text: rowItem.rowName
+                                font.family: dropdown.fontFamily
+                                font.pixelSize: dropdown.fontSize
+                                color: index === dropdown.currentIndex || rowItem.containsMouse
+                                       ? dropdown.colours.textColor1 : dropdown.colours.textColor2
+                            }
                         }
                     }
                 }
