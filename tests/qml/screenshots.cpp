@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QTextStream>
 #include <QTranslator>
+#include <functional>
 
 namespace {
 
@@ -282,6 +283,33 @@ int main(int argc, char** argv)
             }
             settle(700);
             ok = save(window, folder.filePath(QStringLiteral("contacts-list.png"))) && ok;
+            // during a call: a contact's transfer button, its numbers open
+            {
+                core::instance()->setCurrentChannelId(QStringLiteral("demo-channel"));
+                settle(300);
+                QQuickItem* transfer = nullptr;
+                std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+                    if (transfer || !item)
+                        return;
+                    if (item->objectName() == QLatin1String("transfersDropdown") &&
+                        item->property("itemsCount").toInt() > 0)
+                        transfer = item;
+                    for (QQuickItem* child : item->childItems())
+                        look(child);
+                };
+                look(window->contentItem());
+                if (transfer) {
+                    transfer->setProperty("expanded", true);
+                    settle(500);
+                    ok = save(window, folder.filePath(QStringLiteral("contacts-transfer.png"))) && ok;
+                    QMetaObject::invokeMethod(transfer, "hide");
+                } else {
+                    QTextStream(stderr) << "no contact with a transfer button\n";
+                    ok = false;
+                }
+                core::instance()->setCurrentChannelId(QString());
+                settle(300);
+            }
             QObject* rootItem = window->findChild<QObject*>(QStringLiteral("rootItem"));
             QObject* grid = window->findChild<QObject*>(QStringLiteral("contactsGrid"));
             if (rootItem && grid) {

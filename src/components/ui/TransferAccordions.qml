@@ -13,6 +13,9 @@ Rectangle {
     readonly property int headerHeight: Math.round(24 * window.appScale)
     readonly property int expandedHeight: count * headerHeight + Math.round(48 * window.appScale)
     readonly property QtObject colours: window.currentStyle.transferAccordions
+    // Rows fold open and shut animated, but not while they are being made:
+    // the count, and with it a single row's height, is still settling then.
+    property bool settled: false
 
     function closeAccordions() {
         expandedIndex = -1;
@@ -23,6 +26,7 @@ Rectangle {
     color: colours.transfersBackground
     border.width: 1
     border.color: colours.borderColor
+    Component.onCompleted: settled = true
 
     Column {
         id: column
@@ -44,7 +48,7 @@ Rectangle {
                 clip: true
 
                 Behavior on height {
-                    enabled: !row.single
+                    enabled: !row.single && accordions.settled
                     NumberAnimation { duration: 150 }
                 }
 

@@ -12,30 +12,31 @@ TipArea {
     property string image: "transferIcon"
     property int imageSize: Math.round(16 * window.appScale)
     property var model
-    property int itemsCount: panel.count
+    property int itemsCount: !model ? 0 : model.count !== undefined ? model.count : model.length !== undefined ? model.length : 0
     property var view: null
     readonly property QtObject colours: window.currentStyle.transferAccordions
 
     function hide() {
-        panel.closeAccordions();
+        if (panel.item)
+            panel.item.closeAccordions();
         expanded = false;
     }
 
     function containsPoint(px, py) {
         if (px >= 0 && py >= 0 && px <= width && py <= height)
             return true;
-        if (!panel.visible)
+        if (!panel.visible || !panel.item)
             return false;
         var inX = px <= width && px >= width - panel.width;
-        var inY = panel.flip ? (py < 0 && py >= -panel.height) : (py > height && py <= height + panel.height);
+        var inY = panel.item.flip ? (py < 0 && py >= -panel.height) : (py > height && py <= height + panel.height);
         return inX && inY;
     }
 
     function computeFlip() {
-        if (!view)
+        if (!view || !panel.item)
             return;
         var top = dropdown.mapToItem(view, 0, 0).y;
-        panel.flip = top + Math.round(30 * window.appScale) + panel.expandedHeight > view.height;
+        panel.item.flip = top + Math.round(30 * window.appScale) + panel.item.expandedHeight > view.height;
     }
 
     width: Math.round(30 * window.appScale)
@@ -50,8 +51,8 @@ TipArea {
             return;
         }
         expanded = true;
-        if (panel.count > 0)
-            panel.expandedIndex = 0;
+        if (panel.item && panel.item.count > 0)
+            panel.item.expandedIndex = 0;
     }
 
     onExpandedChanged: {
@@ -75,17 +76,26 @@ TipArea {
                                                                               : window.currentStyle.callTab.iconReleasedColor
     }
 
-    TransferAccordions {
+    // Made when first opened, as every row of the contact list has one and few
+    // are ever opened; kept then, as its own buttons close it.
+    Loader {
         id: panel
-        objectName: "transferAccordions"
-        model: dropdown.model
-        dropdown: dropdown
+        // the panel's own "dropdown" hides this one's id inside the component
+        readonly property Item host: dropdown
+        active: dropdown.expanded || item !== null
         visible: dropdown.expanded
         x: dropdown.width - width
-        y: flip ? -height + 1 : dropdown.height - 1
+        y: item && item.flip ? -height + 1 : dropdown.height - 1
+        onLoaded: dropdown.computeFlip()
         onVisibleChanged: {
             if (visible)
                 dropdown.computeFlip();
+        }
+
+        sourceComponent: TransferAccordions {
+            objectName: "transferAccordions"
+            model: panel.host.model
+            dropdown: panel.host
         }
     }
 }
