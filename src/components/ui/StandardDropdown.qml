@@ -1,4 +1,3 @@
-import QtQml.Models 2.15
 import QtQuick 2.15
 import QtQuick.Controls 1.4 as C1
 
