@@ -383,20 +383,18 @@ int main(int argc, char** argv)
                 QMetaObject::invokeMethod(creator, "init", Q_ARG(QVariant, from), Q_ARG(QVariant, from.addSecs(3600)));
                 settle(700);
                 ok = save(window, folder.filePath(QStringLiteral("schedule-editor.png"))) && ok;
-                // and its start date's calendar, open
-                if (QObject* picker = creator->findChild<QObject*>(QStringLiteral("fromPicker"))) {
-                    picker->setProperty("expanded", true);
+                // and its start date's calendar, then its start minute's list, open
+                for (const auto& [name, file] :
+                     {std::pair<const char*, const char*>{"fromPicker", "calendar"}, {"fromMinute", "minutes"}}) {
+                    QObject* opened = creator->findChild<QObject*>(QLatin1String(name));
+                    if (!opened)
+                        continue;
+                    opened->setProperty("expanded", true);
                     settle(500);
-                    ok = save(window, folder.filePath(QStringLiteral("schedule-editor-calendar.png"))) && ok;
-                    picker->setProperty("expanded", false);
-                    settle(300);
-                }
-                // and its start minute's list, open
-                if (QObject* minutes = creator->findChild<QObject*>(QStringLiteral("fromMinute"))) {
-                    minutes->setProperty("expanded", true);
-                    settle(500);
-                    ok = save(window, folder.filePath(QStringLiteral("schedule-editor-minutes.png"))) && ok;
-                    minutes->setProperty("expanded", false);
+                    ok = save(window,
+                              folder.filePath(QStringLiteral("schedule-editor-%1.png").arg(QLatin1String(file)))) &&
+                         ok;
+                    opened->setProperty("expanded", false);
                     settle(300);
                 }
             }
@@ -574,8 +572,9 @@ int main(int argc, char** argv)
             for (int theme = 0; theme < 2; ++theme) {
                 setCoreProperty("currentThemeIndex", theme);
                 settle(500);
-                ok = save(progress, folder.filePath(QStringLiteral("download-progress-%1.png")
-                                                        .arg(QLatin1String(kThemes[theme])))) &&
+                ok = save(progress,
+                          folder.filePath(
+                              QStringLiteral("download-progress-%1.png").arg(QLatin1String(kThemes[theme])))) &&
                      ok;
             }
             setCoreProperty("currentThemeIndex", 0);

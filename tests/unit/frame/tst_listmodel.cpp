@@ -97,6 +97,22 @@ QList<listItem*> makeRows(const QStringList& ids)
     return rows;
 }
 
+// A QML view of the model: one object per row, showing its name.
+QObject* viewOf(QQmlEngine& engine, listModel* model)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQml 2.15\nimport QtQml.Models 2.15\n"
+                      "Instantiator { delegate: QtObject { property string shown: model.name } }",
+                      QUrl(QStringLiteral("file:///listview.qml")));
+    QObject* view = component.create();
+    if (!view) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    view->setProperty("model", QVariant::fromValue<QObject*>(model));
+    return view;
+}
+
 QStringList idsOf(const listModel& model)
 {
     QStringList ids;
@@ -490,13 +506,8 @@ void tst_listModel::rowChangesReachListenersThatCameLater()
     early->setName("b"); // nobody listens yet
 
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import QtQml 2.15\nimport QtQml.Models 2.15\n"
-                      "Instantiator { delegate: QtObject { property string shown: model.name } }",
-                      QUrl(QStringLiteral("file:///listview.qml")));
-    std::unique_ptr<QObject> view(component.create());
-    QVERIFY2(view, qPrintable(component.errorString()));
-    view->setProperty("model", QVariant::fromValue<QObject*>(&model));
+    std::unique_ptr<QObject> view(viewOf(engine, &model));
+    QVERIFY(view);
     QObject* first = nullptr;
     QMetaObject::invokeMethod(view.get(), "objectAt", Q_RETURN_ARG(QObject*, first), Q_ARG(int, 0));
     QVERIFY(first);
@@ -529,13 +540,8 @@ void tst_listModel::rowsChangedUnseenReachLaterViews()
     QCOMPARE(idsOf(model), (QStringList{"i", "b", "d"}));
 
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import QtQml 2.15\nimport QtQml.Models 2.15\n"
-                      "Instantiator { delegate: QtObject { property string shown: model.name } }",
-                      QUrl(QStringLiteral("file:///listview.qml")));
-    std::unique_ptr<QObject> view(component.create());
-    QVERIFY2(view, qPrintable(component.errorString()));
-    view->setProperty("model", QVariant::fromValue<QObject*>(&model));
+    std::unique_ptr<QObject> view(viewOf(engine, &model));
+    QVERIFY(view);
     const auto shown = [&view] {
         QStringList out;
         const int n = view->property("count").toInt();
