@@ -46,52 +46,57 @@ bool hasId(const QJsonValue& value)
     return !jsonText(value.toObject(), QStringLiteral("id")).isEmpty();
 }
 
+enum class fieldKind { Email, Phone, Tag, Custom, Social };
+
+struct fieldType {
+    QString name;
+    fieldKind kind;
+};
+
+// The field types a row keeps. Their names are shared by every row instead
+// of a copy per field read from the reply.
+const fieldType* knownFieldType(const QString& type)
+{
+    static const fieldType known[] = {
+        {QStringLiteral("email"), fieldKind::Email},     {QStringLiteral("mobile"), fieldKind::Phone},
+        {QStringLiteral("work"), fieldKind::Phone},      {QStringLiteral("home"), fieldKind::Phone},
+        {QStringLiteral("number"), fieldKind::Phone},    {QStringLiteral("tag"), fieldKind::Tag},
+        {QStringLiteral("custom"), fieldKind::Custom},   {QStringLiteral("twitter"), fieldKind::Social},
+        {QStringLiteral("facebook"), fieldKind::Social}, {QStringLiteral("googleplus"), fieldKind::Social},
+        {QStringLiteral("instagram"), fieldKind::Social}};
+    for (const fieldType& k : known)
+        if (k.name == type)
+            return &k;
+    return nullptr;
+}
+
 bool isPhoneType(const QString& type)
 {
-    return type == QLatin1String("mobile") || type == QLatin1String("work") || type == QLatin1String("home") ||
-           type == QLatin1String("number");
-}
-
-bool isSocialType(const QString& type)
-{
-    return type == QLatin1String("twitter") || type == QLatin1String("facebook") ||
-           type == QLatin1String("googleplus") || type == QLatin1String("instagram");
-}
-
-// The field types a row keeps, shared by every row instead of a copy per
-// field read from the reply.
-QString sharedFieldType(const QString& type)
-{
-    static const QString known[] = {
-        QStringLiteral("email"),    QStringLiteral("mobile"),     QStringLiteral("work"),     QStringLiteral("home"),
-        QStringLiteral("number"),   QStringLiteral("tag"),        QStringLiteral("custom"),   QStringLiteral("twitter"),
-        QStringLiteral("facebook"), QStringLiteral("googleplus"), QStringLiteral("instagram")};
-    for (const QString& k : known)
-        if (k == type)
-            return k;
-    return type;
+    const fieldType* known = knownFieldType(type);
+    return known && known->kind == fieldKind::Phone;
 }
 
 void addFields(contactItem* row, const QJsonArray& fields, bool withSocials)
 {
     for (const QJsonValue& value : fields) {
         const QJsonObject field = value.toObject();
-        const QString id = jsonText(field, QStringLiteral("id"));
-        const QString type = sharedFieldType(jsonText(field, QStringLiteral("type")));
+        const fieldType* known = knownFieldType(jsonText(field, QStringLiteral("type")));
         const QString content = jsonText(field, QStringLiteral("field"));
-        const QString label = jsonText(field, QStringLiteral("label"));
-        if (content.isEmpty())
+        if (!known || content.isEmpty())
             continue;
-        if (type == QLatin1String("email"))
-            row->addEmail(id, content, type, label);
-        else if (isPhoneType(type))
-            row->addPhoneNumber(id, content, type, label);
-        else if (type == QLatin1String("tag"))
-            row->addTag(id, content, type, label);
-        else if (type == QLatin1String("custom"))
-            row->addCustomField(id, content, type, label);
-        else if (withSocials && isSocialType(type))
-            row->addSocial(id, content, type, label);
+        const QString id = jsonText(field, QStringLiteral("id"));
+        const QString label = jsonText(field, QStringLiteral("label"));
+        const QString& type = known->name;
+        switch (known->kind) {
+        case fieldKind::Email: row->addEmail(id, content, type, label); break;
+        case fieldKind::Phone: row->addPhoneNumber(id, content, type, label); break;
+        case fieldKind::Tag: row->addTag(id, content, type, label); break;
+        case fieldKind::Custom: row->addCustomField(id, content, type, label); break;
+        case fieldKind::Social:
+            if (withSocials)
+                row->addSocial(id, content, type, label);
+            break;
+        }
     }
 }
 

@@ -53,12 +53,13 @@ Item {
     function setCurrentText(text) {
         pendingText = text;
         textPending = true;
+        setTextSignal();
+        // the existing rows answer it in their order
         for (var i = 0; i < rows.count && textPending; ++i) {
             var row = rows.objectAt(i);
             if (row)
                 takePendingText(i, row.rowName);
         }
-        setTextSignal();
     }
 
     // a row takes a pending text when its name is that text, row 0 an empty one
@@ -236,10 +237,10 @@ Item {
                         delegate: MouseArea {
                             id: rowItem
 
-                            readonly property var row: (typeof model.modelData === "object" && model.modelData !== null)
-                                                       ? model.modelData : model
-                            readonly property string rowName: row.name !== undefined ? row.name : ""
-                            readonly property int yodIndex: row.yod_index !== undefined ? row.yod_index : 0
+                            // the row's names, as the closed box keeps them
+                            readonly property QtObject entry: index < rows.count ? rows.objectAt(index) : null
+                            readonly property string rowName: entry ? entry.rowName : ""
+                            readonly property int yodIndex: entry ? entry.yodIndex : 0
 
                             width: parent.width
                             height: dropdown.height
