@@ -595,6 +595,10 @@ void tst_directoryLoading::demoDirectoryLoads()
     QSignalSpy filtered(m_module, &contacts::filterContactsFinished);
     accessManager::instance()->browseContactsRequest();
     accessManager::instance()->browseUsersRequest();
+    // The join filters, then asks for the calls: a calls reply still on its
+    // way from the test before must not stand for the join's.
+    QVERIFY(filtered.wait(10000));
+    calls.clear();
     QVERIFY(calls.wait(10000));
     QCOMPARE(filtered.count(), 1);
     core* c = core::instance();
