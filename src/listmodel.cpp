@@ -3,6 +3,7 @@
 #include <QGlobalStatic>
 #include <QMetaMethod>
 #include <algorithm>
+#include <vector>
 
 namespace {
 // How many places in live models hold each row, so that a row is not deleted
@@ -186,6 +187,51 @@ QModelIndex listModel::indexFromItem(const listItem* item) const
 {
     const int row = m_rows.indexOf(const_cast<listItem*>(item));
     return row < 0 ? QModelIndex() : index(row, 0);
+}
+
+void listModel::replaceRows(const QList<listItem*>& items)
+{
+    // A filter lists most of the same rows again: registering each anew (a
+    // unique connection checked and a holder counted per row) was most of a
+    // keystroke over a large directory. Both lists sorted by address give
+    // each row's change in count in one pass.
+    std::vector<listItem*> before(m_rows.cbegin(), m_rows.cend());
+    std::vector<listItem*> after(items.cbegin(), items.cend());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+
+    if (!m_rows.isEmpty()) {
+        const bool announced = beginRemove(0, m_rows.size() - 1);
+        m_rows.clear();
+        if (announced)
+            endRemoveRows();
+        emit countChanged();
+    }
+    auto b = before.cbegin();
+    auto a = after.cbegin();
+    while (b != before.cend() || a != after.cend()) {
+        listItem* item = b == before.cend() ? *a : a == after.cend() ? *b : std::min(*a, *b);
+        int was = 0;
+        int now = 0;
+        for (; b != before.cend() && *b == item; ++b)
+            ++was;
+        for (; a != after.cend() && *a == item; ++a)
+            ++now;
+        if (was == 0)
+            connectItem(item);
+        for (; now > was; --now)
+            hold(item);
+        for (; was > now; --was)
+            unhold(item);
+    }
+    if (!items.isEmpty()) {
+        const bool announced = beginInsert(0, items.size() - 1);
+        m_rows = items;
+        if (announced)
+            endInsertRows();
+    }
+    emit countChanged();
+    emit rowsAppended();
 }
 
 void listModel::clear(bool deleteItems)

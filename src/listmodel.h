@@ -45,6 +45,9 @@ public:
     int size() const { return m_rows.size(); }
 
     void clear(bool deleteItems);
+    // clear(false) and appendRows(items), seen by views and listeners exactly
+    // so; only the rows that come or go are (un)registered.
+    void replaceRows(const QList<listItem*>& items);
     bool removeRow(int row, bool deleteItem);
     bool removeItem(const QString& id, bool deleteItem);
     void removeAllById(const QString& id, bool deleteItems);

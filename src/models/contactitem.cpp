@@ -99,6 +99,13 @@ contactItem::contactItem(QObject* parent) : contactItem(QString(), parent) {}
 
 contactItem::contactItem(const QString& identifier, QObject* parent) : listItem(parent), m_identifier(identifier) {}
 
+contactItem::~contactItem()
+{
+    // Folder headers come and go with every filter run and are never sorted.
+    if (!m_isGroup)
+        ++s_nameChanges;
+}
+
 listModel* contactItem::made(listModel*& model, Nested kind) const
 {
     if (model)
@@ -278,13 +285,19 @@ void contactItem::setCreatorId(const QString& value)
     setField(m_creatorId, value);
 }
 
+quint64 contactItem::s_nameChanges = 0;
+
 void contactItem::setContactName(const QString& value)
 {
+    if (value != m_contactName)
+        ++s_nameChanges;
     setSearchedField(m_contactName, value);
 }
 
 void contactItem::setContactSurname(const QString& value)
 {
+    if (value != m_contactSurname)
+        ++s_nameChanges;
     setSearchedField(m_contactSurname, value);
 }
 

@@ -54,6 +54,7 @@ public:
 
     explicit contactItem(QObject* parent = nullptr);
     explicit contactItem(const QString& identifier, QObject* parent = nullptr);
+    ~contactItem() override;
 
     QString id() const override { return m_identifier; }
     QVariant data(int role) const override;
@@ -178,6 +179,11 @@ public:
     // Empties the five field lists, deleting their rows.
     void clearFields();
 
+    // Counts every change of any row's first name or surname and every row
+    // that goes (another may be made at its address): a sorted directory is
+    // still in order while this has not moved.
+    static quint64 nameChanges() { return s_nameChanges; }
+
     // Search filter of the contact list.
     bool matches(const QString& word) const;
     // To be called after a change to the searched texts that does not go
@@ -185,6 +191,7 @@ public:
     void forgetSearchText() const;
 
 private:
+    static quint64 s_nameChanges;
     enum Nested { Folders, Fields, Events };
     listModel* made(listModel*& model, Nested kind) const;
 

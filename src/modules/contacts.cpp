@@ -1306,9 +1306,8 @@ void contacts::filterContacts()
 {
     core* c = core::instance();
     listModel* shown = c->contactsModel();
-    shown->clear(false);
-    qDeleteAll(m_headers);
-    m_headers.clear();
+    // The old folder headers go once the model has let go of them.
+    const QList<contactItem*> oldHeaders = std::exchange(m_headers, {});
 
     const bool grid = c->contactsListExpanded();
     const bool grouped = c->contactsListGroupChecked() != 0 || grid;
@@ -1354,37 +1353,29 @@ void contacts::filterContacts()
         for (contactItem* row : qAsConst(passing))
             out.append(row);
     }
-    shown->appendRows(out);
+    shown->replaceRows(out);
+    qDeleteAll(oldHeaders);
     emit filterContactsFinished();
 }
 
 // Filtering keeps the order, so a keystroke sorts nothing unless the rows,
-// a row's names or the order asked for changed since the last sort: checking
-// that is one pass, a sort of a company's directory is thousands of
-// comparisons per keystroke.
+// a row's names or the order asked for changed since the last sort: a sort
+// of a company's directory is thousands of comparisons per keystroke.
 const QList<contactItem*>& contacts::sortedContacts(int mode, bool twoKeys)
 {
     const QList<contactItem*>& all = core::instance()->allContacts();
     sortedDirectory& cache = m_sorted;
-    bool valid = cache.mode == mode && cache.twoKeys == twoKeys && cache.from == all;
-    for (int i = 0; valid && i < cache.from.size(); ++i) {
-        const contactItem* row = cache.from.at(i);
-        valid = !row ||
-                (cache.names.at(i).first == row->contactName() && cache.names.at(i).second == row->contactSurname());
-    }
-    if (valid)
+    if (cache.mode == mode && cache.twoKeys == twoKeys && cache.nameChanges == contactItem::nameChanges() &&
+        cache.from == all)
         return cache.rows;
     cache.mode = mode;
     cache.twoKeys = twoKeys;
+    cache.nameChanges = contactItem::nameChanges();
     cache.from = all;
-    cache.names.clear();
-    cache.names.reserve(all.size());
     cache.rows.clear();
-    for (contactItem* row : all) {
-        cache.names.append(row ? qMakePair(row->contactName(), row->contactSurname()) : QPair<QString, QString>());
+    for (contactItem* row : all)
         if (row)
             cache.rows.append(row);
-    }
     sortRows(cache.rows, mode, twoKeys);
     return cache.rows;
 }

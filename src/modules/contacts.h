@@ -147,8 +147,7 @@ private:
         int mode = -1;
         bool twoKeys = false;
         QList<contactItem*> from;
-        // each row's names as sorted (a row's id never changes)
-        QVector<QPair<QString, QString>> names;
+        quint64 nameChanges = 0;
         QList<contactItem*> rows;
     };
     sortedDirectory m_sorted;

@@ -149,6 +149,8 @@ private slots:
     void destroyingModelKeepsRows();
     void rowsChangedUnseenReachLaterViews();
     void indexHandedOutFollowsInsertions();
+    void replaceRowsIsClearThenAppend_data();
+    void replaceRowsIsClearThenAppend();
 
 private:
     QList<listItem*> m_keep;
@@ -584,6 +586,74 @@ void tst_listModel::indexHandedOutFollowsInsertions()
         QVERIFY(!b.isValid());
         model.clear(true);
     }
+}
+
+
+void tst_listModel::replaceRowsIsClearThenAppend_data()
+{
+    // Rows by letter from one pool; a letter twice is one row shown twice.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("same rows") << "abc" << "abc";
+    QTest::newRow("narrowed") << "abcd" << "bd";
+    QTest::newRow("widened") << "b" << "abcd";
+    QTest::newRow("reordered") << "ab" << "ba";
+    QTest::newRow("emptied") << "abc" << "";
+    QTest::newRow("from empty") << "" << "ab";
+    QTest::newRow("empty to empty") << "" << "";
+    QTest::newRow("twice to once") << "aab" << "ab";
+    QTest::newRow("once to twice") << "ab" << "aab";
+}
+
+void tst_listModel::replaceRowsIsClearThenAppend()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    listModel owner(new testRow);
+    const QList<listItem*> pool = makeRows({"a", "b", "c", "d"});
+    owner.appendRows(pool);
+    const auto rowsOf = [&pool](const QString& letters) {
+        QList<listItem*> rows;
+        for (const QChar letter : letters)
+            rows.append(pool.at(letter.unicode() - 'a'));
+        return rows;
+    };
+
+    auto expected = std::make_unique<checkedModel>();
+    checkedModel replaced;
+    expected->model->appendRows(rowsOf(before));
+    replaced.model->appendRows(rowsOf(before));
+    expected->events.take();
+    replaced.events.take();
+
+    expected->model->clear(false);
+    expected->model->appendRows(rowsOf(after));
+    replaced.model->replaceRows(rowsOf(after));
+    const QStringList events = replaced.events.take();
+    QCOMPARE(events, expected->events.take());
+    QCOMPARE(idsOf(*replaced.model), idsOf(*expected->model));
+
+    // The rows shown now, and only they, pass their changes on.
+    for (listItem* row : pool)
+        static_cast<testRow*>(row)->setName(row->id() + "!");
+    QCOMPARE(replaced.events.take(), expected->events.take());
+
+    // The rows shown now, and only they, are kept when another model that
+    // held them deletes its rows.
+    expected.reset();
+    QList<QPointer<listItem>> watched;
+    for (listItem* row : pool)
+        watched.append(row);
+    owner.clear(true);
+    QStringList alive;
+    for (const QPointer<listItem>& row : qAsConst(watched))
+        if (row)
+            alive.append(row->id());
+    QStringList shown = idsOf(*replaced.model);
+    shown.removeDuplicates();
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(alive, shown);
+    replaced.model->clear(true);
 }
 
 QTEST_GUILESS_MAIN(tst_listModel)
