@@ -302,18 +302,7 @@ int qMain(int argc, char** argv)
     context->setContextProperty(QStringLiteral("sip"), sipProxy::instance());
 
     // 16. The QML shell.
-    // Every window draws with one graphics context on this thread. A render
-    // thread per window gave each window a context of its own that compiled
-    // the same shaders and built the same glyph caches again: 10 MiB for the
-    // sign-in and update windows, and again for each call pop-up. A loop
-    // named in the environment is kept; the choice is read when the first
-    // window is made, so programs started later get the environment as given.
-    const bool chooseRenderLoop = !qEnvironmentVariableIsSet("QSG_RENDER_LOOP");
-    if (chooseRenderLoop)
-        qputenv("QSG_RENDER_LOOP", "basic");
     engine.load(QUrl(QStringLiteral("qrc:///ui/main.qml")));
-    if (chooseRenderLoop)
-        qunsetenv("QSG_RENDER_LOOP");
     if (engine.rootObjects().isEmpty()) {
         qCCritical(lcCore) << "The main window could not be loaded";
         return 1;
