@@ -3,6 +3,7 @@
 #include <QGlobalStatic>
 #include <QMetaMethod>
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -193,12 +194,16 @@ void listModel::replaceRows(const QList<listItem*>& items)
 {
     // A filter lists most of the same rows again: registering each anew (a
     // unique connection checked and a holder counted per row) was most of a
-    // keystroke over a large directory. Both lists sorted by address give
-    // each row's change in count in one pass.
+    // keystroke over a large directory. Sorted by address, the two lists'
+    // differences are the occurrences that come and go.
     std::vector<listItem*> before(m_rows.cbegin(), m_rows.cend());
     std::vector<listItem*> after(items.cbegin(), items.cend());
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
+    std::vector<listItem*> coming;
+    std::vector<listItem*> going;
+    std::set_difference(after.cbegin(), after.cend(), before.cbegin(), before.cend(), std::back_inserter(coming));
+    std::set_difference(before.cbegin(), before.cend(), after.cbegin(), after.cend(), std::back_inserter(going));
 
     if (!m_rows.isEmpty()) {
         const bool announced = beginRemove(0, m_rows.size() - 1);
@@ -207,22 +212,11 @@ void listModel::replaceRows(const QList<listItem*>& items)
             endRemoveRows();
         emit countChanged();
     }
-    auto b = before.cbegin();
-    auto a = after.cbegin();
-    while (b != before.cend() || a != after.cend()) {
-        listItem* item = b == before.cend() ? *a : a == after.cend() ? *b : std::min(*a, *b);
-        int was = 0;
-        int now = 0;
-        for (; b != before.cend() && *b == item; ++b)
-            ++was;
-        for (; a != after.cend() && *a == item; ++a)
-            ++now;
-        if (was == 0)
-            connectItem(item);
-        for (; now > was; --now)
-            hold(item);
-        for (; was > now; --was)
-            unhold(item);
+    for (listItem* item : going)
+        unhold(item);
+    for (listItem* item : coming) {
+        connectItem(item);
+        hold(item);
     }
     if (!items.isEmpty()) {
         const bool announced = beginInsert(0, items.size() - 1);

@@ -239,12 +239,13 @@ void contactItem::setField(QString& field, const QString& value)
 }
 
 // A text the search reads: the joined search text is made again.
-void contactItem::setSearchedField(QString& field, const QString& value)
+bool contactItem::setSearchedField(QString& field, const QString& value)
 {
-    if (changeField(field, value)) {
-        forgetSearchText();
-        emit dataChanged();
-    }
+    if (!changeField(field, value))
+        return false;
+    forgetSearchText();
+    emit dataChanged();
+    return true;
 }
 
 void contactItem::setField(int& field, int value)
@@ -289,16 +290,14 @@ quint64 contactItem::s_nameChanges = 0;
 
 void contactItem::setContactName(const QString& value)
 {
-    if (value != m_contactName)
+    if (setSearchedField(m_contactName, value))
         ++s_nameChanges;
-    setSearchedField(m_contactName, value);
 }
 
 void contactItem::setContactSurname(const QString& value)
 {
-    if (value != m_contactSurname)
+    if (setSearchedField(m_contactSurname, value))
         ++s_nameChanges;
-    setSearchedField(m_contactSurname, value);
 }
 
 void contactItem::setTextNote(const QString& value)

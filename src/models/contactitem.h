@@ -196,7 +196,7 @@ private:
     listModel* made(listModel*& model, Nested kind) const;
 
     void setField(QString& field, const QString& value);
-    void setSearchedField(QString& field, const QString& value);
+    bool setSearchedField(QString& field, const QString& value);
     void setField(int& field, int value);
     void setField(bool& field, bool value);
     void setField(QDateTime& field, const QDateTime& value);

@@ -588,7 +588,6 @@ void tst_listModel::indexHandedOutFollowsInsertions()
     }
 }
 
-
 void tst_listModel::replaceRowsIsClearThenAppend_data()
 {
     // Rows by letter from one pool; a letter twice is one row shown twice.
@@ -629,8 +628,7 @@ void tst_listModel::replaceRowsIsClearThenAppend()
     expected->model->clear(false);
     expected->model->appendRows(rowsOf(after));
     replaced.model->replaceRows(rowsOf(after));
-    const QStringList events = replaced.events.take();
-    QCOMPARE(events, expected->events.take());
+    QCOMPARE(replaced.events.take(), expected->events.take());
     QCOMPARE(idsOf(*replaced.model), idsOf(*expected->model));
 
     // The rows shown now, and only they, pass their changes on.
