@@ -123,6 +123,7 @@ int qMain(int argc, char** argv)
         }
         applyOpenGlAttribute(openGlChoice(early));
     }
+    applyProcessDefaults();
 
     // 1. The application object and the state holder.
     talvoraApp app(argc, argv);
@@ -284,6 +285,7 @@ int qMain(int argc, char** argv)
                                 QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                                  : QRect());
     context->setContextProperty(QStringLiteral("screens"), geometries);
+    context->setContextProperty(QStringLiteral("resourceFonts"), registerResourceFonts());
     context->setContextProperty(QStringLiteral("global"), c);
     context->setContextProperty(QStringLiteral("network"), network);
     context->setContextProperty(QStringLiteral("eventFilter"), eventFilter);

@@ -18,7 +18,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QQuickWindow>
+#include <QResource>
 #include <QSettings>
+#include <QSurfaceFormat>
+
+#include <malloc.h>
 
 namespace startup {
 
@@ -108,6 +114,55 @@ void applyOpenGlAttribute(const OpenGlChoice& choice)
     case OpenGl::None:
     case OpenGl::Invalid: break;
     }
+}
+
+void applyProcessDefaults()
+{
+    // The windows draw flat items only and need neither a depth nor a
+    // stencil buffer: every clip is an axis-aligned rectangle (scissored) and
+    // the renderer draws back to front without depth. Each window saves a
+    // buffer of its size, and a software rasteriser its depth-testing
+    // shader variants.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setDepthBufferSize(0);
+    format.setStencilBufferSize(0);
+    QSurfaceFormat::setDefaultFormat(format);
+    // Desktop text at its own pixel sizes: the hinted glyphs the controls
+    // already draw with, instead of a second, distance-field glyph cache per
+    // font and window.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    // One malloc arena per thread (up to eight per core) leaves each render
+    // and loader thread its own partly used heap; two are enough for a
+    // program whose threads rarely allocate at the same time.
+    mallopt(M_ARENA_MAX, 2);
+}
+
+QVariantMap registerResourceFonts()
+{
+    // A font added by its resource path is copied into memory, and its face
+    // again for every thread that draws with it; added from the resource's
+    // own bytes it is read in place by every thread.
+    static const QVariantMap registered = [] {
+        QVariantMap families;
+        for (const char* path : {"fonts/ui/Roboto-Regular.ttf", "fonts/ui/Roboto-Light.ttf",
+                                 "fonts/ui/Roboto-Medium.ttf", "fonts/ui/Roboto-Bold.ttf"}) {
+            const QString name = QString::fromLatin1(path);
+            const QResource resource(QLatin1Char(':') + name);
+            const QByteArray data =
+                resource.compressionAlgorithm() == QResource::NoCompression
+                    ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), int(resource.size()))
+                    : resource.uncompressedData();
+            const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
+            const QStringList names = QFontDatabase::applicationFontFamilies(id);
+            if (names.isEmpty()) {
+                qCWarning(lcCore).noquote() << "Font not loaded:" << name;
+                continue;
+            }
+            families.insert(name, names.first());
+        }
+        return families;
+    }();
+    return registered;
 }
 
 double defaultScale(const QSize& screen, bool portrait)

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 // Pieces of start-up that need no running program, kept apart so that they
 // can be checked on their own.
@@ -44,6 +45,13 @@ QString storedOpenGlChoice(const QString& settingsFile);
 // Sets the application attribute for the choice; must run before the
 // application object is built.
 void applyOpenGlAttribute(const OpenGlChoice& choice);
+// Graphics surface and allocator defaults; must run before the application
+// object and any thread exist.
+void applyProcessDefaults();
+
+// Adds the interface's text faces from the resources to the font database;
+// the family of each, by its resource path.
+QVariantMap registerResourceFonts();
 
 double defaultScale(const QSize& screen, bool portrait);
 

@@ -307,19 +307,19 @@ YODWindow {
 
     FontLoader {
         id: fontRegular
-        source: "qrc:///fonts/ui/Roboto-Regular.ttf"
+        name: resourceFonts["fonts/ui/Roboto-Regular.ttf"]
     }
     FontLoader {
         id: fontSemilight
-        source: "qrc:///fonts/ui/Roboto-Light.ttf"
+        name: resourceFonts["fonts/ui/Roboto-Light.ttf"]
     }
     FontLoader {
         id: fontSemibold
-        source: "qrc:///fonts/ui/Roboto-Medium.ttf"
+        name: resourceFonts["fonts/ui/Roboto-Medium.ttf"]
     }
     FontLoader {
         id: fontBold
-        source: "qrc:///fonts/ui/Roboto-Bold.ttf"
+        name: resourceFonts["fonts/ui/Roboto-Bold.ttf"]
     }
 
     AboutWindow {

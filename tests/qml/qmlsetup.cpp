@@ -62,6 +62,7 @@ void setContextProperties(QQmlEngine* engine)
     context->setContextProperty(QStringLiteral("screenRect"), primary ? primary->availableGeometry() : QRect());
     context->setContextProperty(QStringLiteral("primaryScreenRect"), primary ? primary->availableGeometry() : QRect());
     context->setContextProperty(QStringLiteral("screens"), screens);
+    context->setContextProperty(QStringLiteral("resourceFonts"), startup::registerResourceFonts());
     context->setContextProperty(QStringLiteral("appVersion"), QString::fromLatin1(startup::kVersion));
     context->setContextProperty(QStringLiteral("BRANDING"), QString::fromLatin1(startup::kBrandFolder));
     context->setContextProperty(QStringLiteral("APP_NAME"), QString::fromLatin1(startup::kApplicationName));

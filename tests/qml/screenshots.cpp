@@ -20,6 +20,7 @@
 #include "models/queueitem.h"
 #include "models/roomtab.h"
 #include "qmlsetup.h"
+#include "startup.h"
 #include "roomstabview.h"
 #include "yodtypes.h"
 
@@ -103,6 +104,8 @@ bool setCoreProperty(const char* name, const QVariant& value)
 
 int main(int argc, char** argv)
 {
+    // Drawn as the program draws.
+    startup::applyProcessDefaults();
     QApplication app(argc, argv);
     if (argc < 3) {
         QTextStream(stderr) << "usage: ravu_screenshots <folder> <gallery.qml>\n";

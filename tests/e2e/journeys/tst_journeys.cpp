@@ -12,9 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -123,6 +126,7 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void fonts();
     void updateWindow();
     void keypad();
     void profileSelector();
@@ -222,6 +226,33 @@ bool tst_journeys::menuEntry(const QString& barItem, const QString& entry)
 bool tst_journeys::clickAside()
 {
     return click(item(item(m_main, QStringLiteral("topMenuBar")), QStringLiteral("logo")));
+}
+
+// The window's four text faces are loaded and named, and each family and
+// weight gives the face of that file.
+void tst_journeys::fonts()
+{
+    QQmlContext* context = qmlContext(m_main);
+    QVERIFY(context);
+    const struct {
+        const char* id;
+        QFont::Weight weight;
+        const char* style;
+    } faces[] = {{"fontRegular", QFont::Normal, "Regular"},
+                 {"fontSemilight", QFont::Light, "Light"},
+                 {"fontSemibold", QFont::Medium, "Medium"},
+                 {"fontBold", QFont::Bold, "Bold"}};
+    for (const auto& face : faces) {
+        const QString id = QString::fromLatin1(face.id);
+        QQmlExpression expression(context, m_main,
+                                  id + QStringLiteral(".status === FontLoader.Ready ? ") + id + QStringLiteral(".name : \"\""));
+        const QString family = expression.evaluate().toString();
+        QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
+        QCOMPARE(family, QStringLiteral("Roboto"));
+        QFont font(family);
+        font.setWeight(face.weight);
+        QCOMPARE(QFontInfo(font).styleName(), QString::fromLatin1(face.style));
+    }
 }
 
 // Install downloads and verifies the installer (a wrong file is refused);
