@@ -20,8 +20,8 @@
 #include "models/queueitem.h"
 #include "models/roomtab.h"
 #include "qmlsetup.h"
-#include "startup.h"
 #include "roomstabview.h"
+#include "startup.h"
 #include "yodtypes.h"
 
 #include <QApplication>

@@ -245,7 +245,8 @@ void tst_journeys::fonts()
     for (const auto& face : faces) {
         const QString id = QString::fromLatin1(face.id);
         QQmlExpression expression(context, m_main,
-                                  id + QStringLiteral(".status === FontLoader.Ready ? ") + id + QStringLiteral(".name : \"\""));
+                                  id + QStringLiteral(".status === FontLoader.Ready ? ") + id +
+                                      QStringLiteral(".name : \"\""));
         const QString family = expression.evaluate().toString();
         QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
         QCOMPARE(family, QStringLiteral("Roboto"));
