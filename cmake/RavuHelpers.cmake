@@ -3,6 +3,14 @@ function(ravu_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# ravu_test_program(<target>)
+# A test program, linked without debug info unless RAVU_TEST_DEBUG_INFO is on.
+function(ravu_test_program target)
+  if(NOT RAVU_TEST_DEBUG_INFO)
+    target_link_options(${target} PRIVATE -Wl,--strip-debug)
+  endif()
+endfunction()
+
 # ravu_add_qtest(<name> SOURCES <files...> [LIBS <libs...>] [LABELS <labels...>] [TIMEOUT <s>])
 # A Qt Test executable registered with CTest. Tests run under the headless
 # session that scripts/test prepares (Xvfb, D-Bus, PulseAudio).
@@ -11,6 +19,7 @@ function(ravu_add_qtest name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
   ravu_warnings(${name})
+  ravu_test_program(${name})
   # A fresh home per run: tests running side by side never share the settings
   # file or the data folders that test mode puts under the home.
   add_test(NAME ${name}
