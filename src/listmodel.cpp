@@ -2,6 +2,8 @@
 
 #include <QGlobalStatic>
 #include <QMetaMethod>
+#include <QPointer>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -36,7 +38,62 @@ bool isHeld(const listItem* item)
 {
     return !holders.isDestroyed() && holders()->contains(item);
 }
+
+// The models that follow each row's changes (see m_followsRows), as a
+// connection from the row would: from the row's first coming into the model
+// until the row or the model is destroyed. Dead models are dropped when the
+// row changes or another model comes; a row leaves the table when it is
+// destroyed.
+using followingModels = QVarLengthArray<QPointer<listModel>, 1>;
+using followerTable = QHash<const listItem*, followingModels>;
+Q_GLOBAL_STATIC(followerTable, followers)
+
+void dropDead(followingModels& models)
+{
+    models.erase(
+        std::remove_if(models.begin(), models.end(), [](const QPointer<listModel>& model) { return model.isNull(); }),
+        models.end());
+}
+
+void follow(const listItem* item, listModel* model)
+{
+    if (!item || followers.isDestroyed())
+        return;
+    followingModels& models = (*followers())[item];
+    dropDead(models);
+    for (const QPointer<listModel>& known : qAsConst(models))
+        if (known == model)
+            return;
+    models.append(model);
+}
 } // namespace
+
+listItem::~listItem()
+{
+    if (!followers.isDestroyed())
+        followers()->remove(this);
+}
+
+void listItem::changed()
+{
+    if (!followers.isDestroyed()) {
+        const auto it = followers()->find(this);
+        if (it != followers()->end()) {
+            followingModels& models = it.value();
+            dropDead(models);
+            if (models.isEmpty()) {
+                followers()->erase(it);
+            } else {
+                // A copy: a refresh can reach code that changes the table.
+                const QVarLengthArray<QPointer<listModel>, 4> told(models.cbegin(), models.cend());
+                for (const QPointer<listModel>& model : told)
+                    if (model)
+                        model->refresh(this);
+            }
+        }
+    }
+    emit dataChanged(QPrivateSignal());
+}
 
 listModel::listModel(listItem* prototype, QObject* parent) : QAbstractListModel(parent)
 {
@@ -51,7 +108,7 @@ listModel::listModel(listItem* prototype, QObject* parent) : QAbstractListModel(
 listModel::~listModel()
 {
     for (const listItem* item : qAsConst(m_rows))
-        unhold(item);
+        leave(item);
 }
 
 int listModel::rowCount(const QModelIndex& parent) const
@@ -93,15 +150,18 @@ QHash<int, QByteArray> listModel::roleNames() const
     return m_roles;
 }
 
-void listModel::connectItem(listItem* item)
+void listModel::enter(const listItem* item)
 {
-    // By method index: the unique check then needs no slot object made and
-    // thrown away per row, which a filter run over a large directory pays
-    // for every row it lists again.
-    static const QMetaMethod signal = QMetaMethod::fromSignal(&listItem::dataChanged);
-    static const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("handleItemChange()"));
-    if (item && m_followsRows)
-        connect(item, signal, this, slot, Qt::UniqueConnection);
+    hold(item);
+    if (m_followsRows)
+        follow(item, this);
+}
+
+void listModel::leave(const listItem* item)
+{
+    // Still followed, as a connection would stay: a filter lists most rows
+    // again soon, and a refresh of a row no longer held finds nothing.
+    unhold(item);
 }
 
 void listModel::connectNotify(const QMetaMethod& signal)
@@ -110,8 +170,8 @@ void listModel::connectNotify(const QMetaMethod& signal)
     m_observed = true;
     if (!m_followsRows && signal == changed) {
         m_followsRows = true;
-        for (listItem* item : qAsConst(m_rows))
-            connectItem(item);
+        for (const listItem* item : qAsConst(m_rows))
+            follow(item, this);
     }
     QAbstractListModel::connectNotify(signal);
 }
@@ -134,8 +194,7 @@ void listModel::appendRows(const QList<listItem*>& items)
         const int n = m_rows.size();
         const bool announced = beginInsert(n, n + items.size() - 1);
         for (listItem* item : items) {
-            connectItem(item);
-            hold(item);
+            enter(item);
             m_rows.append(item);
         }
         if (announced)
@@ -148,8 +207,7 @@ void listModel::appendRows(const QList<listItem*>& items)
 void listModel::prependRow(listItem* item)
 {
     const bool announced = beginInsert(0, 0);
-    connectItem(item);
-    hold(item);
+    enter(item);
     m_rows.prepend(item);
     if (announced)
         endInsertRows();
@@ -161,8 +219,7 @@ void listModel::insertItem(int row, listItem* item)
 {
     row = qBound(0, row, m_rows.size());
     const bool announced = beginInsert(row, row);
-    connectItem(item);
-    hold(item);
+    enter(item);
     m_rows.insert(row, item);
     if (announced)
         endInsertRows();
@@ -193,7 +250,7 @@ QModelIndex listModel::indexFromItem(const listItem* item) const
 void listModel::replaceRows(const QList<listItem*>& items)
 {
     // A filter lists most of the same rows again: registering each anew (a
-    // unique connection checked and a holder counted per row) was most of a
+    // holder counted and its changes followed per row) was most of a
     // keystroke over a large directory. Sorted by address, the two lists'
     // differences are the occurrences that come and go.
     std::vector<listItem*> before(m_rows.cbegin(), m_rows.cend());
@@ -213,11 +270,9 @@ void listModel::replaceRows(const QList<listItem*>& items)
         emit countChanged();
     }
     for (listItem* item : going)
-        unhold(item);
-    for (listItem* item : coming) {
-        connectItem(item);
-        hold(item);
-    }
+        leave(item);
+    for (listItem* item : coming)
+        enter(item);
     if (!items.isEmpty()) {
         const bool announced = beginInsert(0, items.size() - 1);
         m_rows = items;
@@ -236,7 +291,7 @@ void listModel::clear(bool deleteItems)
     const QList<listItem*> removed = m_rows;
     m_rows.clear();
     for (const listItem* item : removed)
-        unhold(item);
+        leave(item);
     if (announced)
         endRemoveRows();
     if (deleteItems) {
@@ -256,7 +311,7 @@ bool listModel::removeRow(int row, bool deleteItem)
         return false;
     const bool announced = beginRemove(row, row);
     listItem* item = m_rows.takeAt(row);
-    unhold(item);
+    leave(item);
     if (announced)
         endRemoveRows();
     if (deleteItem)
@@ -288,7 +343,7 @@ bool listModel::removeRows(int row, int count, const QModelIndex&)
     QList<listItem*> removed;
     for (int i = 0; i < count; ++i) {
         removed.append(m_rows.takeAt(row));
-        unhold(removed.last());
+        leave(removed.last());
     }
     if (announced)
         endRemoveRows();
@@ -308,7 +363,7 @@ listItem* listModel::takeRow(int row)
         return nullptr;
     const bool announced = beginRemove(row, row);
     listItem* item = m_rows.takeAt(row);
-    unhold(item);
+    leave(item);
     if (announced)
         endRemoveRows();
     emit countChanged();
@@ -325,11 +380,8 @@ void listModel::sortBy(const std::function<bool(listItem*, listItem*)>& lessThan
     appendRows(sorted);
 }
 
-void listModel::handleItemChange()
+void listModel::refresh(const listItem* item)
 {
-    auto* item = qobject_cast<listItem*>(sender());
-    if (!item)
-        return;
     // Every row holding the item is refreshed, not just the first.
     for (int row = 0; row < m_rows.size(); ++row)
         if (m_rows.at(row) == item) {

@@ -6,18 +6,27 @@
 #include <QObject>
 #include <functional>
 
-// Base of every row that a listModel shows. Setters emit dataChanged() only
-// on a real change; the model then refreshes the rows that hold the item.
+// Base of every row that a listModel shows. Setters call changed() only on
+// a real change: the models showing the item refresh its rows, and the item
+// emits dataChanged().
 class listItem : public QObject {
     Q_OBJECT
 public:
     explicit listItem(QObject* parent = nullptr) : QObject(parent) {}
+    ~listItem() override;
     virtual QString id() const = 0;
     virtual QVariant data(int role) const = 0;
     virtual QHash<int, QByteArray> roleNames() const = 0;
 
 signals:
-    void dataChanged();
+    // Private, so that only changed() emits it: a row emitting it itself
+    // would leave its models' views stale.
+    void dataChanged(QPrivateSignal);
+
+protected:
+    // The models are told directly, not through a connection from each row:
+    // a connection cost some 290 bytes per row of a large directory.
+    void changed();
 };
 
 class listModel : public QAbstractListModel {
@@ -67,10 +76,10 @@ signals:
 protected:
     void connectNotify(const QMetaMethod& signal) override;
 
-private slots:
-    void handleItemChange();
-
 private:
+    friend class listItem;
+    // Refreshes every row that holds the item.
+    void refresh(const listItem* item);
     // Row insertions and removals are announced once anything could know the
     // model's rows: a connection to any of its signals, or an index handed
     // out (a persistent index needs one). Before that no one could hear
@@ -79,7 +88,9 @@ private:
     // models, of which a large directory has thousands.
     bool beginInsert(int first, int last);
     bool beginRemove(int first, int last);
-    void connectItem(listItem* item);
+    // An occurrence of the item comes into or goes out of this model's rows.
+    void enter(const listItem* item);
+    void leave(const listItem* item);
     // Deletes an item that has left this model, once no other model holds it
     // and the removal notification has ended.
     void releaseItem(listItem* item);

@@ -80,13 +80,13 @@ QHash<int, QByteArray> automationItem::roleNames() const
 void automationItem::setText(QString& field, const QString& value)
 {
     if (changeField(field, value))
-        emit dataChanged();
+        changed();
 }
 
 void automationItem::setFlag(bool& field, bool value)
 {
     if (changeField(field, value))
-        emit dataChanged();
+        changed();
 }
 
 void automationItem::setWebUrl(const QString& value)
@@ -122,7 +122,7 @@ void automationItem::setViewOnCallTab(bool value)
 void automationItem::setActionType(int value)
 {
     if (changeField(m_actionType, value))
-        emit dataChanged();
+        changed();
 }
 
 void automationItem::setTriggerOnIncomingCall(bool value)

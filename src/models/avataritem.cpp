@@ -22,17 +22,17 @@ QHash<int, QByteArray> avatarItem::roleNames() const
 void avatarItem::setId(const QString& value)
 {
     if (changeField(m_id, value))
-        emit dataChanged();
+        changed();
 }
 
 void avatarItem::setPath(const QString& value)
 {
     if (changeField(m_path, value))
-        emit dataChanged();
+        changed();
 }
 
 void avatarItem::setActive(bool value)
 {
     if (changeField(m_active, value))
-        emit dataChanged();
+        changed();
 }

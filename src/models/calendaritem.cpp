@@ -21,11 +21,11 @@ QHash<int, QByteArray> calendarItem::roleNames() const
 void calendarItem::setIdentifier(const QString& value)
 {
     if (changeField(m_identifier, value))
-        emit dataChanged();
+        changed();
 }
 
 void calendarItem::setOrigin(const QString& value)
 {
     if (changeField(m_origin, value))
-        emit dataChanged();
+        changed();
 }

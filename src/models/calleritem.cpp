@@ -70,11 +70,11 @@ void callerItem::setPosition(int value)
 void callerItem::setWaitColor(const QString& value)
 {
     if (changeField(m_waitColor, value))
-        emit dataChanged();
+        changed();
 }
 
 void callerItem::setWaitTime(int value)
 {
     if (changeField(m_waitTime, value))
-        emit dataChanged();
+        changed();
 }

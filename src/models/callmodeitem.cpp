@@ -31,29 +31,29 @@ QHash<int, QByteArray> callModeItem::roleNames() const
 void callModeItem::setId(const QString& value)
 {
     if (changeField(m_identifier, value))
-        emit dataChanged();
+        changed();
 }
 
 void callModeItem::setName(const QString& value)
 {
     if (changeField(m_name, value))
-        emit dataChanged();
+        changed();
 }
 
 void callModeItem::setLabel(const QString& value)
 {
     if (changeField(m_label, value))
-        emit dataChanged();
+        changed();
 }
 
 void callModeItem::setStatus(int value)
 {
     if (changeField(m_status, value))
-        emit dataChanged();
+        changed();
 }
 
 void callModeItem::setDeviceType(const QString& value)
 {
     if (changeField(m_deviceType, value))
-        emit dataChanged();
+        changed();
 }

@@ -95,19 +95,19 @@ QHash<int, QByteArray> callTab::roleNames() const
 void callTab::setId(const QString& value)
 {
     if (changeField(m_id, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setName(const QString& value)
 {
     if (changeField(m_name, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setAdded(const QString& value)
 {
     if (changeField(m_added, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setCallNumber(const QString& value)
@@ -115,141 +115,141 @@ void callTab::setCallNumber(const QString& value)
     if (!value.isEmpty())
         m_lastCallNumber = value;
     if (changeField(m_callNumber, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setChannelId(const QString& value)
 {
     if (changeField(m_channelId, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setAccountId(const QString& value)
 {
     if (changeField(m_accountId, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setRecordingId(const QString& value)
 {
     if (changeField(m_recordingId, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setDid(const QString& value)
 {
     if (changeField(m_did, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setDiversion(const QString& value)
 {
     if (changeField(m_diversion, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setAtxferId(const QString& value)
 {
     if (changeField(m_atxferId, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setAvatar(const QString& value)
 {
     if (changeField(m_avatar, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setNoteText(const QString& value)
 {
     if (changeField(m_noteText, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setCallDirection(int value)
 {
     if (changeField(m_callDirection, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setChannelStatus(int value)
 {
     if (!changeField(m_channelStatus, value))
         return;
-    emit dataChanged();
+    changed();
     emit channelStatusChanged();
 }
 
 void callTab::setCallDuration(int value)
 {
     if (changeField(m_callDuration, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setCallTalkTime(int value)
 {
     if (changeField(m_callTalkTime, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setCallHoldDuration(int value)
 {
     if (changeField(m_callHoldDuration, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setRemoteCount(int value)
 {
     if (changeField(m_remoteCount, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setPjsipCallId(const QString& value)
 {
     if (changeField(m_pjsipCallId, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setCallRecordingDuration(int value)
 {
     if (changeField(m_callRecordingDuration, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setCallRecordingId(const QString& value)
 {
     if (changeField(m_callRecordingId, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setExistsOnList(bool value)
 {
     if (changeField(m_existsOnList, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setHold(bool value)
 {
     if (changeField(m_hold, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setInternalMute(bool value)
 {
     if (changeField(m_internalMute, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setForcedHold(bool value)
 {
     if (changeField(m_forcedHold, value))
-        emit dataChanged();
+        changed();
 }
 
 void callTab::setTransferBlocked(bool value)
 {
     if (changeField(m_transferBlocked, value))
-        emit dataChanged();
+        changed();
 }
 
 bool callTab::fired(int triggerCode) const
@@ -264,7 +264,7 @@ void callTab::setFired(int triggerCode, bool value)
 
 void callTab::refresh()
 {
-    emit dataChanged();
+    changed();
 }
 
 bool callTab::canAnswer() const

@@ -28,41 +28,41 @@ QHash<int, QByteArray> cidItem::roleNames() const
 void cidItem::setIdentifier(const QString& value)
 {
     if (changeField(m_identifier, value))
-        emit dataChanged();
+        changed();
 }
 
 void cidItem::setName(const QString& value)
 {
     if (changeField(m_name, value))
-        emit dataChanged();
+        changed();
 }
 
 void cidItem::setUserId(const QString& value)
 {
     if (changeField(m_userId, value))
-        emit dataChanged();
+        changed();
 }
 
 void cidItem::setLanguage(const QString& value)
 {
     if (changeField(m_language, value))
-        emit dataChanged();
+        changed();
 }
 
 void cidItem::setType(const QString& value)
 {
     if (changeField(m_type, value))
-        emit dataChanged();
+        changed();
 }
 
 void cidItem::setE164(const QString& value)
 {
     if (changeField(m_e164, value))
-        emit dataChanged();
+        changed();
 }
 
 void cidItem::setRadioChecked(bool value)
 {
     if (changeField(m_radioChecked, value))
-        emit dataChanged();
+        changed();
 }

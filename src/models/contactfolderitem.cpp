@@ -34,35 +34,35 @@ QHash<int, QByteArray> contactFolderItem::roleNames() const
 void contactFolderItem::setId(const QString& value)
 {
     if (changeField(m_id, value))
-        emit dataChanged();
+        changed();
 }
 
 void contactFolderItem::setName(const QString& value)
 {
     if (changeField(m_name, value))
-        emit dataChanged();
+        changed();
 }
 
 void contactFolderItem::setExpanded(bool value)
 {
     if (changeField(m_expanded, value))
-        emit dataChanged();
+        changed();
 }
 
 void contactFolderItem::setHighlighted(bool value)
 {
     if (changeField(m_highlighted, value))
-        emit dataChanged();
+        changed();
 }
 
 void contactFolderItem::setEmpty(bool value)
 {
     if (changeField(m_empty, value))
-        emit dataChanged();
+        changed();
 }
 
 void contactFolderItem::setGroupType(int value)
 {
     if (changeField(m_groupType, value))
-        emit dataChanged();
+        changed();
 }

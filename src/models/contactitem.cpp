@@ -235,7 +235,7 @@ QHash<int, QByteArray> contactItem::roleNames() const
 void contactItem::setField(QString& field, const QString& value)
 {
     if (changeField(field, value))
-        emit dataChanged();
+        changed();
 }
 
 // A text the search reads: the joined search text is made again.
@@ -244,26 +244,26 @@ bool contactItem::setSearchedField(QString& field, const QString& value)
     if (!changeField(field, value))
         return false;
     forgetSearchText();
-    emit dataChanged();
+    changed();
     return true;
 }
 
 void contactItem::setField(int& field, int value)
 {
     if (changeField(field, value))
-        emit dataChanged();
+        changed();
 }
 
 void contactItem::setField(bool& field, bool value)
 {
     if (changeField(field, value))
-        emit dataChanged();
+        changed();
 }
 
 void contactItem::setField(QDateTime& field, const QDateTime& value)
 {
     if (changeField(field, value))
-        emit dataChanged();
+        changed();
 }
 
 void contactItem::setContactId(const QString& value)
@@ -430,7 +430,7 @@ void contactItem::setFolder(const QString& folderId, const QString& folderName)
     m_folderName = folderName;
     m_folderId = folderId;
     m_isGroup = true;
-    emit dataChanged();
+    changed();
 }
 
 void contactItem::clearFolders()

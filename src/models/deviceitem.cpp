@@ -32,7 +32,7 @@ QHash<int, QByteArray> deviceItem::roleNames() const
 void deviceItem::setName(const QString& value)
 {
     if (changeField(m_name, value))
-        emit dataChanged();
+        changed();
 }
 
 void deviceItem::setDeviceName(const QString& value)
@@ -43,43 +43,43 @@ void deviceItem::setDeviceName(const QString& value)
 void deviceItem::setChannelId(const QString& value)
 {
     if (changeField(m_channelId, value))
-        emit dataChanged();
+        changed();
 }
 
 void deviceItem::setAccountId(const QString& value)
 {
     if (changeField(m_accountId, value))
-        emit dataChanged();
+        changed();
 }
 
 void deviceItem::setStateText(const QString& value)
 {
     if (changeField(m_stateText, value))
-        emit dataChanged();
+        changed();
 }
 
 void deviceItem::setState(int value)
 {
     if (changeField(m_state, value))
-        emit dataChanged();
+        changed();
 }
 
 void deviceItem::setEnabled(bool value)
 {
     if (changeField(m_enabled, value))
-        emit dataChanged();
+        changed();
 }
 
 void deviceItem::setPjsipCallId(int value)
 {
     if (changeField(m_pjsipCallId, value))
-        emit dataChanged();
+        changed();
 }
 
 void deviceItem::setDeviceType(const QString& value)
 {
     if (changeField(m_deviceType, value))
-        emit dataChanged();
+        changed();
 }
 
 void deviceItem::copyFrom(const deviceItem* other)

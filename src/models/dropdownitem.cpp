@@ -22,7 +22,7 @@ void dropdownItem::setName(const QString& text)
 {
     m_name = text;
     m_value = text;
-    emit dataChanged();
+    changed();
 }
 
 void dropdownItem::setIndex(int index)
@@ -30,5 +30,5 @@ void dropdownItem::setIndex(int index)
     if (m_index == index)
         return;
     m_index = index;
-    emit dataChanged();
+    changed();
 }

@@ -38,29 +38,29 @@ QHash<int, QByteArray> fieldItem::roleNames() const
 void fieldItem::setIdentifier(const QString& value)
 {
     m_identifier = value;
-    emit dataChanged();
+    changed();
 }
 
 void fieldItem::setField(const QString& value)
 {
     m_field = value;
-    emit dataChanged();
+    changed();
 }
 
 void fieldItem::setType(const QString& value)
 {
     m_type = value;
-    emit dataChanged();
+    changed();
 }
 
 void fieldItem::setLabel(const QString& value)
 {
     m_label = value;
-    emit dataChanged();
+    changed();
 }
 
 void fieldItem::setCreateId(const QString& value)
 {
     m_createId = value;
-    emit dataChanged();
+    changed();
 }

@@ -61,67 +61,67 @@ QHash<int, QByteArray> historyItem::roleNames() const
 void historyItem::setIdentifier(const QString& value)
 {
     if (changeField(m_identifier, value))
-        emit dataChanged();
+        changed();
 }
 
 void historyItem::setRecordingId(const QString& value)
 {
     if (changeField(m_recordingId, value))
-        emit dataChanged();
+        changed();
 }
 
 void historyItem::setName(const QString& value)
 {
     if (changeField(m_name, value))
-        emit dataChanged();
+        changed();
 }
 
 void historyItem::setSrcNumber(const QString& value)
 {
     if (changeField(m_srcNumber, value))
-        emit dataChanged();
+        changed();
 }
 
 void historyItem::setDstNumber(const QString& value)
 {
     if (changeField(m_dstNumber, value))
-        emit dataChanged();
+        changed();
 }
 
 void historyItem::setSrcUserId(const QString& value)
 {
     if (changeField(m_srcUserId, value))
-        emit dataChanged();
+        changed();
 }
 
 void historyItem::setDstUserId(const QString& value)
 {
     if (changeField(m_dstUserId, value))
-        emit dataChanged();
+        changed();
 }
 
 void historyItem::setTime(const QString& value)
 {
     if (changeField(m_time, value))
-        emit dataChanged();
+        changed();
 }
 
 void historyItem::setDuration(const QString& value)
 {
     if (changeField(m_duration, value))
-        emit dataChanged();
+        changed();
 }
 
 void historyItem::setDisposition(const QString& value)
 {
     if (changeField(m_disposition, value))
-        emit dataChanged();
+        changed();
 }
 
 void historyItem::setDirection(const QString& value)
 {
     if (changeField(m_direction, value))
-        emit dataChanged();
+        changed();
 }
 
 void historyItem::setDate(const QDateTime& value)
@@ -132,19 +132,19 @@ void historyItem::setDate(const QDateTime& value)
 void historyItem::setIsHeader(bool value)
 {
     if (changeField(m_isHeader, value))
-        emit dataChanged();
+        changed();
 }
 
 void historyItem::setCollapsed(bool value)
 {
     if (changeField(m_collapsed, value))
-        emit dataChanged();
+        changed();
 }
 
 void historyItem::setExistsInContacts(bool value)
 {
     if (changeField(m_existsInContacts, value))
-        emit dataChanged();
+        changed();
 }
 
 bool historyItem::matches(const QString& text) const

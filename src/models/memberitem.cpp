@@ -44,77 +44,77 @@ QHash<int, QByteArray> memberItem::roleNames() const
 void memberItem::setIdentifier(const QString& value)
 {
     if (changeField(m_identifier, value))
-        emit dataChanged();
+        changed();
 }
 
 void memberItem::setUserId(const QString& value)
 {
     if (changeField(m_userId, value))
-        emit dataChanged();
+        changed();
 }
 
 void memberItem::setQueueId(const QString& value)
 {
     if (changeField(m_queueId, value))
-        emit dataChanged();
+        changed();
 }
 
 void memberItem::setName(const QString& value)
 {
     if (changeField(m_name, value))
-        emit dataChanged();
+        changed();
 }
 
 void memberItem::setRemoteName(const QString& value)
 {
     if (changeField(m_remoteName, value))
-        emit dataChanged();
+        changed();
 }
 
 void memberItem::setRemoteNumber(const QString& value)
 {
     if (changeField(m_remoteNumber, value))
-        emit dataChanged();
+        changed();
 }
 
 void memberItem::setPenalty(int value)
 {
     if (changeField(m_penalty, value))
-        emit dataChanged();
+        changed();
 }
 
 void memberItem::setPriority(int value)
 {
     if (changeField(m_priority, value))
-        emit dataChanged();
+        changed();
 }
 
 void memberItem::setCallsTaken(int value)
 {
     if (changeField(m_callsTaken, value))
-        emit dataChanged();
+        changed();
 }
 
 void memberItem::setLastCall(int value)
 {
     if (changeField(m_lastCall, value))
-        emit dataChanged();
+        changed();
 }
 
 void memberItem::setSkills(int value)
 {
     if (changeField(m_skills, value))
-        emit dataChanged();
+        changed();
 }
 
 void memberItem::setContactStatus(int value)
 {
     if (changeField(m_contactStatus, value))
-        emit dataChanged();
+        changed();
 }
 
 void memberItem::setPaused(bool value)
 {
     if (changeField(m_paused, value))
-        emit dataChanged();
+        changed();
 }

@@ -34,31 +34,31 @@ QHash<int, QByteArray> messageItem::roleNames() const
 void messageItem::setIdentifier(const QString& value)
 {
     if (changeField(m_identifier, value))
-        emit dataChanged();
+        changed();
 }
 
 void messageItem::setName(const QString& value)
 {
     if (changeField(m_name, value))
-        emit dataChanged();
+        changed();
 }
 
 void messageItem::setSurname(const QString& value)
 {
     if (changeField(m_surname, value))
-        emit dataChanged();
+        changed();
 }
 
 void messageItem::setContent(const QString& value)
 {
     if (changeField(m_content, value))
-        emit dataChanged();
+        changed();
 }
 
 void messageItem::setTime(const QString& value)
 {
     if (changeField(m_time, value))
-        emit dataChanged();
+        changed();
 }
 
 void messageItem::setDate(const QDateTime& value)
@@ -69,5 +69,5 @@ void messageItem::setDate(const QDateTime& value)
 void messageItem::setType(int value)
 {
     if (changeField(m_type, value))
-        emit dataChanged();
+        changed();
 }

@@ -45,43 +45,43 @@ void profileItem::setProfileId(const QString& value)
 void profileItem::setProfileName(const QString& value)
 {
     if (changeField(m_profileName, value))
-        emit dataChanged();
+        changed();
 }
 
 void profileItem::setProfileIcon(const QString& value)
 {
     if (changeField(m_profileIcon, value))
-        emit dataChanged();
+        changed();
 }
 
 void profileItem::setProfilePriority(const QString& value)
 {
     if (changeField(m_profilePriority, value))
-        emit dataChanged();
+        changed();
 }
 
 void profileItem::setProfileColor(const QString& value)
 {
     if (changeField(m_profileColor, value))
-        emit dataChanged();
+        changed();
 }
 
 void profileItem::setProfileType(const QString& value)
 {
     if (changeField(m_profileType, value))
-        emit dataChanged();
+        changed();
 }
 
 void profileItem::setProfileIsForced(bool value)
 {
     if (changeField(m_profileIsForced, value))
-        emit dataChanged();
+        changed();
 }
 
 void profileItem::setProfileIsDND(bool value)
 {
     if (changeField(m_profileIsDND, value))
-        emit dataChanged();
+        changed();
 }
 
 void profileItem::addCalendar(const QString& identifier, const QString& origin)

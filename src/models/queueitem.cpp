@@ -77,115 +77,115 @@ QHash<int, QByteArray> queueItem::roleNames() const
 void queueItem::setIdentifier(const QString& value)
 {
     if (changeField(m_identifier, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setName(const QString& value)
 {
     if (changeField(m_name, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setWaitColor(const QString& value)
 {
     if (changeField(m_waitColor, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setStrategy(const QString& value)
 {
     if (changeField(m_strategy, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setQueueNumber(const QString& value)
 {
     if (changeField(m_queueNumber, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setTalkTime(int value)
 {
     if (changeField(m_talkTime, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setHoldTime(int value)
 {
     if (changeField(m_holdTime, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setWaitLongest(int value)
 {
     if (changeField(m_waitLongest, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setWaitAverage(int value)
 {
     if (changeField(m_waitAverage, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setServiceLevelTime(int value)
 {
     if (changeField(m_serviceLevelTime, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setWaiting(int value)
 {
     if (changeField(m_waiting, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setCompleted(int value)
 {
     if (changeField(m_completed, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setTotal(int value)
 {
     if (changeField(m_total, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setAbandoned(int value)
 {
     if (changeField(m_abandoned, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setMemberTotal(int value)
 {
     if (changeField(m_memberTotal, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setMemberAvailable(int value)
 {
     if (changeField(m_memberAvailable, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setServiceLevel(double value)
 {
     if (changeField(m_serviceLevel, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setPaused(bool value)
 {
     if (changeField(m_paused, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setIsLoggedIn(bool value)
 {
     if (changeField(m_isLoggedIn, value))
-        emit dataChanged();
+        changed();
 }
 
 void queueItem::setMembersLoaded(bool value)

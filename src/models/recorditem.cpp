@@ -48,49 +48,49 @@ QHash<int, QByteArray> recordItem::roleNames() const
 void recordItem::setIdentifier(const QString& value)
 {
     if (changeField(m_identifier, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setName(const QString& value)
 {
     if (changeField(m_name, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setTime(const QString& value)
 {
     if (changeField(m_time, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setDownloaded(const QString& value)
 {
     if (changeField(m_downloaded, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setChannelId(const QString& value)
 {
     if (changeField(m_channelId, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setCdrId(const QString& value)
 {
     if (changeField(m_cdrId, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setDirection(const QString& value)
 {
     if (changeField(m_direction, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setCallerId(const QString& value)
 {
     if (changeField(m_callerId, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setDate(const QDateTime& value)
@@ -101,43 +101,43 @@ void recordItem::setDate(const QDateTime& value)
 void recordItem::setIsHeader(bool value)
 {
     if (changeField(m_isHeader, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setRead(bool value)
 {
     if (changeField(m_read, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setCollapsed(bool value)
 {
     if (changeField(m_collapsed, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setExistsInContacts(bool value)
 {
     if (changeField(m_existsInContacts, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setPlayingState(bool value)
 {
     if (changeField(m_playingState, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setDuration(qint64 value)
 {
     if (changeField(m_duration, value))
-        emit dataChanged();
+        changed();
 }
 
 void recordItem::setPosition(qint64 value)
 {
     if (changeField(m_position, value))
-        emit dataChanged();
+        changed();
 }
 
 bool recordItem::matches(const QString& text) const

@@ -63,37 +63,37 @@ void roomTab::setName(const QString& value)
 void roomTab::setOwnerId(const QString& value)
 {
     if (changeField(m_ownerId, value))
-        emit dataChanged();
+        changed();
 }
 
 void roomTab::setLastMessageId(const QString& value)
 {
     if (changeField(m_lastMessageId, value))
-        emit dataChanged();
+        changed();
 }
 
 void roomTab::setEnd(bool value)
 {
     if (changeField(m_end, value))
-        emit dataChanged();
+        changed();
 }
 
 void roomTab::setBlocked(bool value)
 {
     if (changeField(m_blocked, value))
-        emit dataChanged();
+        changed();
 }
 
 void roomTab::setInitialised(bool value)
 {
     if (changeField(m_initialised, value))
-        emit dataChanged();
+        changed();
 }
 
 void roomTab::setExpectedMessagesCount(int value)
 {
     if (changeField(m_expectedMessagesCount, value))
-        emit dataChanged();
+        changed();
 }
 
 void roomTab::addUser(const contactItem* directoryRow)

@@ -70,7 +70,7 @@ void scheduleItem::setStartDate(const QDateTime& value)
     if (!changeField(m_start, value))
         return;
     restartSeries();
-    emit dataChanged();
+    changed();
 }
 
 void scheduleItem::setEndDate(const QDateTime& value)
@@ -78,73 +78,73 @@ void scheduleItem::setEndDate(const QDateTime& value)
     if (!changeField(m_end, value))
         return;
     restartSeries();
-    emit dataChanged();
+    changed();
 }
 
 void scheduleItem::setRepeatEndDate(const QDateTime& value)
 {
     if (changeField(m_repeatEnd, value))
-        emit dataChanged();
+        changed();
 }
 
 void scheduleItem::setId(const QString& value)
 {
     if (changeField(m_id, value))
-        emit dataChanged();
+        changed();
 }
 
 void scheduleItem::setCalendarId(const QString& value)
 {
     if (changeField(m_calendarId, value))
-        emit dataChanged();
+        changed();
 }
 
 void scheduleItem::setProfileId(const QString& value)
 {
     if (changeField(m_profileId, value))
-        emit dataChanged();
+        changed();
 }
 
 void scheduleItem::setColor(const QString& value)
 {
     if (changeField(m_color, value))
-        emit dataChanged();
+        changed();
 }
 
 void scheduleItem::setLabel(const QString& value)
 {
     if (changeField(m_label, value))
-        emit dataChanged();
+        changed();
 }
 
 void scheduleItem::setIcon(const QString& value)
 {
     if (changeField(m_icon, value))
-        emit dataChanged();
+        changed();
 }
 
 void scheduleItem::setRepeatType(const QString& value)
 {
     if (changeField(m_repeatType, value))
-        emit dataChanged();
+        changed();
 }
 
 void scheduleItem::setRepeatEvery(int value)
 {
     if (changeField(m_repeatEvery, value))
-        emit dataChanged();
+        changed();
 }
 
 void scheduleItem::setProfilePriority(int value)
 {
     if (changeField(m_profilePriority, value))
-        emit dataChanged();
+        changed();
 }
 
 void scheduleItem::setProfileIdIndex(int value)
 {
     if (changeField(m_profileIdIndex, value))
-        emit dataChanged();
+        changed();
 }
 
 bool scheduleItem::isRepeating() const

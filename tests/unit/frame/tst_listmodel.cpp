@@ -31,7 +31,7 @@ public:
         if (m_name == name)
             return;
         m_name = name;
-        emit dataChanged();
+        changed();
     }
 
 private:
@@ -147,6 +147,7 @@ private slots:
     void sortNotificationsAndOrder();
     void sortWithBrokenComparatorKeepsRows();
     void destroyingModelKeepsRows();
+    void refreshThatDeletesAnotherModel();
     void rowsChangedUnseenReachLaterViews();
     void indexHandedOutFollowsInsertions();
     void replaceRowsIsClearThenAppend_data();
@@ -372,7 +373,7 @@ void tst_listModel::rowAppendedTwiceRefreshesBothIndexes()
     m.model->appendRow(twice);
     m.events.take();
     twice->setName("new");
-    // One connection, but every index holding the row is refreshed.
+    // Followed once, but every index holding the row is refreshed.
     QCOMPARE(m.events.take(), (QStringList{"changed 0-0", "changed 2-2"}));
     QPointer<testRow> watch(twice);
     QVERIFY(m.model->removeRow(2, true));
@@ -492,10 +493,44 @@ void tst_listModel::destroyingModelKeepsRows()
     {
         listModel model(prototype);
         model.appendRow(&row);
+        // Followed, so the row has a model to tell of its changes.
+        QSignalSpy spy(&model, &QAbstractItemModel::dataChanged);
+        row.setName("seen");
+        QCOMPARE(spy.count(), 1);
     }
     QVERIFY(!watchPrototype);
     QCOMPARE(row.id(), QString("kept"));
     row.setName("no model left"); // must not reach a dead model
+}
+
+// A view's refresh can delete another model that shows the same row.
+void tst_listModel::refreshThatDeletesAnotherModel()
+{
+    testRow row("r");
+    auto* first = new listModel(new testRow);
+    auto* second = new listModel(new testRow);
+    first->appendRow(&row);
+    second->appendRow(&row);
+    QPointer<listModel> watchFirst(first);
+    QPointer<listModel> watchSecond(second);
+    int refreshes = 0;
+    connect(first, &QAbstractItemModel::dataChanged, [&] {
+        ++refreshes;
+        delete watchSecond.data();
+    });
+    connect(second, &QAbstractItemModel::dataChanged, [&] {
+        ++refreshes;
+        delete watchFirst.data();
+    });
+    QSignalSpy rowSpy(&row, &listItem::dataChanged);
+    row.setName("once");
+    QCOMPARE(refreshes, 1);
+    QCOMPARE(int(!watchFirst) + int(!watchSecond), 1);
+    QCOMPARE(rowSpy.count(), 1);
+    delete watchFirst.data();
+    delete watchSecond.data();
+    row.setName("none left");
+    QCOMPARE(refreshes, 1);
 }
 
 // A model follows its rows' changes only once something listens to it; rows
@@ -593,15 +628,24 @@ void tst_listModel::replaceRowsIsClearThenAppend_data()
     // Rows by letter from one pool; a letter twice is one row shown twice.
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::newRow("same rows") << "abc" << "abc";
-    QTest::newRow("narrowed") << "abcd" << "bd";
-    QTest::newRow("widened") << "b" << "abcd";
-    QTest::newRow("reordered") << "ab" << "ba";
-    QTest::newRow("emptied") << "abc" << "";
-    QTest::newRow("from empty") << "" << "ab";
-    QTest::newRow("empty to empty") << "" << "";
-    QTest::newRow("twice to once") << "aab" << "ab";
-    QTest::newRow("once to twice") << "ab" << "aab";
+    QTest::newRow("same rows") << "abc"
+                               << "abc";
+    QTest::newRow("narrowed") << "abcd"
+                              << "bd";
+    QTest::newRow("widened") << "b"
+                             << "abcd";
+    QTest::newRow("reordered") << "ab"
+                               << "ba";
+    QTest::newRow("emptied") << "abc"
+                             << "";
+    QTest::newRow("from empty") << ""
+                                << "ab";
+    QTest::newRow("empty to empty") << ""
+                                    << "";
+    QTest::newRow("twice to once") << "aab"
+                                   << "ab";
+    QTest::newRow("once to twice") << "ab"
+                                   << "aab";
 }
 
 void tst_listModel::replaceRowsIsClearThenAppend()
