@@ -380,6 +380,12 @@ void listModel::sortBy(const std::function<bool(listItem*, listItem*)>& lessThan
     appendRows(sorted);
 }
 
+void listModel::handleItemChange()
+{
+    if (const auto* item = qobject_cast<const listItem*>(sender()))
+        refresh(item);
+}
+
 void listModel::refresh(const listItem* item)
 {
     // Every row holding the item is refreshed, not just the first.

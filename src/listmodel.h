@@ -76,6 +76,11 @@ signals:
 protected:
     void connectNotify(const QMetaMethod& signal) override;
 
+private slots:
+    // Refreshes the rows of the row that sent it, for a row's dataChanged()
+    // connected to it; the rows the model holds tell it directly.
+    void handleItemChange();
+
 private:
     friend class listItem;
     // Refreshes every row that holds the item.

@@ -148,6 +148,7 @@ private slots:
     void sortWithBrokenComparatorKeepsRows();
     void destroyingModelKeepsRows();
     void refreshThatDeletesAnotherModel();
+    void rowConnectedByName();
     void rowsChangedUnseenReachLaterViews();
     void indexHandedOutFollowsInsertions();
     void replaceRowsIsClearThenAppend_data();
@@ -501,6 +502,22 @@ void tst_listModel::destroyingModelKeepsRows()
     QVERIFY(!watchPrototype);
     QCOMPARE(row.id(), QString("kept"));
     row.setName("no model left"); // must not reach a dead model
+}
+
+// By name, as the meta-object offers them: the row's dataChanged() and the
+// model's handleItemChange().
+void tst_listModel::rowConnectedByName()
+{
+    listModel model(new testRow);
+    testRow row("n");
+    model.appendRow(&row);
+    QSignalSpy spy(&model, &QAbstractItemModel::dataChanged);
+    QVERIFY(QObject::connect(&row, SIGNAL(dataChanged()), &model, SLOT(handleItemChange())));
+    row.setName("twice");
+    // Once from the row held, once through the connection.
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).toModelIndex().row(), 0);
+    model.clear(false);
 }
 
 // A view's refresh can delete another model that shows the same row.
