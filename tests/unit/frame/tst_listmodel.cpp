@@ -645,24 +645,17 @@ void tst_listModel::replaceRowsIsClearThenAppend_data()
     // Rows by letter from one pool; a letter twice is one row shown twice.
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::newRow("same rows") << "abc"
-                               << "abc";
-    QTest::newRow("narrowed") << "abcd"
-                              << "bd";
-    QTest::newRow("widened") << "b"
-                             << "abcd";
-    QTest::newRow("reordered") << "ab"
-                               << "ba";
-    QTest::newRow("emptied") << "abc"
-                             << "";
-    QTest::newRow("from empty") << ""
-                                << "ab";
-    QTest::newRow("empty to empty") << ""
-                                    << "";
-    QTest::newRow("twice to once") << "aab"
-                                   << "ab";
-    QTest::newRow("once to twice") << "ab"
-                                   << "aab";
+    // clang-format off
+    QTest::newRow("same rows") << "abc" << "abc";
+    QTest::newRow("narrowed") << "abcd" << "bd";
+    QTest::newRow("widened") << "b" << "abcd";
+    QTest::newRow("reordered") << "ab" << "ba";
+    QTest::newRow("emptied") << "abc" << "";
+    QTest::newRow("from empty") << "" << "ab";
+    QTest::newRow("empty to empty") << "" << "";
+    QTest::newRow("twice to once") << "aab" << "ab";
+    QTest::newRow("once to twice") << "ab" << "aab";
+    // clang-format on
 }
 
 void tst_listModel::replaceRowsIsClearThenAppend()
