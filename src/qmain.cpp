@@ -196,6 +196,10 @@ int qMain(int argc, char** argv)
         return 0;
     }
 
+    // While the steps below run; waited for before the QML shell makes the
+    // first window, so that no two threads start the driver at once.
+    std::future<void> graphicsDriver = preloadGraphicsDriver();
+
     // 8. First start.
     if (!number.isEmpty() && c->pendingCallNumber.isEmpty())
         c->pendingCallNumber = QString::fromUtf8(percentDecode(number));
@@ -304,6 +308,8 @@ int qMain(int argc, char** argv)
     context->setContextProperty(QStringLiteral("sip"), sipProxy::instance());
 
     // 16. The QML shell.
+    if (graphicsDriver.valid())
+        graphicsDriver.wait();
     engine.load(QUrl(QStringLiteral("qrc:///ui/main.qml")));
     if (engine.rootObjects().isEmpty()) {
         qCCritical(lcCore) << "The main window could not be loaded";

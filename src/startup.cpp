@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QResource>
 #include <QSettings>
@@ -135,6 +137,20 @@ void applyProcessDefaults()
     // and loader thread its own partly used heap; two are enough for a
     // program whose threads rarely allocate at the same time.
     mallopt(M_ARENA_MAX, 2);
+}
+
+std::future<void> preloadGraphicsDriver()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !QQuickWindow::sceneGraphBackend().isEmpty() ||
+        !qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
+        return {};
+    // Making a context loads the driver and sets up its screen, which stay
+    // for the contexts made later; a software rasteriser's compiler alone is
+    // tens of milliseconds of relocations.
+    return std::async(std::launch::async, [] {
+        QOpenGLContext context;
+        context.create();
+    });
 }
 
 QVariantMap registerResourceFonts()

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <future>
+
 // Pieces of start-up that need no running program, kept apart so that they
 // can be checked on their own.
 namespace startup {
@@ -48,6 +50,12 @@ void applyOpenGlAttribute(const OpenGlChoice& choice);
 // Graphics surface and allocator defaults; must run before the application
 // object and any thread exist.
 void applyProcessDefaults();
+
+// Starts loading the graphics driver on a thread of its own, so that the
+// first window does not load it on the GUI thread; wait for the result
+// before the first window is made. Nothing is started where the scene graph
+// does not draw with OpenGL on X11.
+std::future<void> preloadGraphicsDriver();
 
 // Adds the interface's text faces from the resources to the font database;
 // the family of each, by its resource path.
