@@ -54,6 +54,9 @@ mainWindow::mainWindow(QObject* root) : QObject(nullptr), m_root(root)
     connect(&m_timer, &QTimer::timeout, this, &mainWindow::authorisationFinished, Qt::UniqueConnection);
     connect(m_authorisation, qOverload<>(&authorisation::authorisationFinished), &m_timer, qOverload<>(&QTimer::start),
             Qt::UniqueConnection);
+    // The engine is made when the timer ends; its libraries load meanwhile.
+    connect(m_authorisation, qOverload<>(&authorisation::authorisationFinished), sipProxy::instance(),
+            &sipProxy::prepareEngine, Qt::UniqueConnection);
     connect(m_authorisation, qOverload<bool>(&authorisation::refreshTokenRenewFinished), this,
             &mainWindow::refreshTokenRenewFinished, Qt::UniqueConnection);
 }

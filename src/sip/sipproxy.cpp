@@ -102,6 +102,12 @@ void sipProxy::restart()
     emit sigRestarted();
 }
 
+void sipProxy::prepareEngine()
+{
+    if (!engineFactory())
+        sipengine::preloadLinphoneEngine();
+}
+
 void sipProxy::clean()
 {
     cleanup();

@@ -89,6 +89,9 @@ public slots:
 
     void restart();
     void clean();
+    // Starts loading the real engine's libraries when restart() will make
+    // the real engine.
+    void prepareEngine();
 
     void refreshAudioDevices();
     void setMicLevel(uint level);

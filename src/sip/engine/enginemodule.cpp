@@ -8,6 +8,7 @@
 #include <QMutex>
 
 #include <dlfcn.h>
+#include <future>
 
 namespace sipengine {
 
@@ -41,20 +42,41 @@ EngineModuleFactory loadEngineModule(const QString& path)
     return factory;
 }
 
+namespace {
+
+// Trivially destructible, so a load still running at exit never finds them
+// gone.
+QBasicMutex loadMutex;
+bool loadTried = false;
+EngineModuleFactory loadedFactory = nullptr;
+
+// Loaded once; a module that failed is not tried again, so its warning
+// shows once.
+EngineModuleFactory moduleFactory(const QString& path)
+{
+    QMutexLocker lock(&loadMutex);
+    if (!loadTried) {
+        loadTried = true;
+        loadedFactory = loadEngineModule(path);
+    }
+    return loadedFactory;
+}
+
+} // namespace
+
+void preloadLinphoneEngine()
+{
+    // Relocating the module's hundred-odd libraries takes the better part
+    // of 100 ms; off the GUI thread it does not hold up the window. Waited
+    // for at exit.
+    static std::future<void> load;
+    if (!load.valid())
+        load = std::async(std::launch::async, [path = engineModulePath()] { moduleFactory(path); });
+}
+
 std::unique_ptr<Engine> createLinphoneEngine()
 {
-    // Loaded once, on the first call; a module that failed is not tried
-    // again, so its warning shows once.
-    static QMutex mutex;
-    static bool tried = false;
-    static EngineModuleFactory factory = nullptr;
-    {
-        QMutexLocker lock(&mutex);
-        if (!tried) {
-            tried = true;
-            factory = loadEngineModule(engineModulePath());
-        }
-    }
+    const EngineModuleFactory factory = moduleFactory(engineModulePath());
     return std::unique_ptr<Engine>(factory ? factory() : nullptr);
 }
 

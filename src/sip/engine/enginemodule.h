@@ -1,7 +1,7 @@
 #pragma once
 
 // The liblinphone engine is built as a module of its own, loaded the first
-// time createLinphoneEngine() is called.
+// time createLinphoneEngine() or preloadLinphoneEngine() is called.
 
 #include "sipengine.h"
 

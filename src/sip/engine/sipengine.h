@@ -207,5 +207,8 @@ public:
 // The engine on liblinphone, from its module (enginemodule.h); nullptr when
 // the module cannot be loaded.
 std::unique_ptr<Engine> createLinphoneEngine();
+// Starts loading that module on a thread of its own, once; the first
+// createLinphoneEngine() then finds it loaded, or waits for the load.
+void preloadLinphoneEngine();
 
 } // namespace sipengine

@@ -1,5 +1,6 @@
-// Creates the SIP engine as the program does, twice, and prints what it
-// learnt, one fact a line: whether liblinphone was loaded before, the file
+// Creates the SIP engine as the program does, twice (after starting its
+// load on a thread of its own, twice, when given "preload"), and prints what
+// it learnt, one fact a line: whether liblinphone was loaded before, the file
 // the engine's code came from, its state after create(), and every log
 // message as "[category] text".
 
@@ -41,6 +42,10 @@ int main(int argc, char** argv)
     qInstallMessageHandler(printMessage);
     std::printf("liblinphone before: %s\n", dlopen("liblinphone.so.10", RTLD_NOW | RTLD_NOLOAD) ? "loaded" : "not loaded");
 
+    if (app.arguments().contains(QStringLiteral("preload"))) {
+        sipengine::preloadLinphoneEngine();
+        sipengine::preloadLinphoneEngine();
+    }
     auto engine = sipengine::createLinphoneEngine();
     report(engine);
     if (engine) {

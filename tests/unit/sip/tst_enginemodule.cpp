@@ -1,7 +1,8 @@
 // The liblinphone engine comes from its module, loaded the first time the
 // program asks for an engine: from the installed library folder when it is
 // there, else beside the program. A module that is missing or does not fit
-// gives one warning naming its path and no engine. The probe is linked like
+// gives one warning naming its path and no engine, also when its load was
+// started ahead on a thread of its own. The probe is linked like
 // the program; each case lays out a tree of its own around a link to it.
 
 #include "functions.h"
@@ -55,15 +56,19 @@ private slots:
         QTest::addColumn<QString>("beside");    // what the program's folder holds
         QTest::addColumn<QString>("loaded");    // "installed", "beside" or "" (no engine)
         QTest::addColumn<QString>("reason");    // part of the loader's reason; "" when none
+        QTest::addColumn<bool>("preload");      // the load started ahead, on a thread of its own
 
-        QTest::newRow("installed") << "module" << "none" << "installed" << "";
-        QTest::newRow("beside") << "none" << "module" << "beside" << "";
-        QTest::newRow("both: the installed one") << "module" << "module" << "installed" << "";
-        QTest::newRow("missing") << "none" << "none" << "" << "No such file or directory";
-        QTest::newRow("not a shared object") << "none" << "garbage" << "" << "invalid ELF header";
-        QTest::newRow("no factory") << "none" << "nofactory" << "" << "undefined symbol: ravu_create_linphone_engine";
+        QTest::newRow("installed") << "module" << "none" << "installed" << "" << false;
+        QTest::newRow("beside") << "none" << "module" << "beside" << "" << false;
+        QTest::newRow("both: the installed one") << "module" << "module" << "installed" << "" << false;
+        QTest::newRow("missing") << "none" << "none" << "" << "No such file or directory" << false;
+        QTest::newRow("not a shared object") << "none" << "garbage" << "" << "invalid ELF header" << false;
+        QTest::newRow("no factory")
+            << "none" << "nofactory" << "" << "undefined symbol: ravu_create_linphone_engine" << false;
         QTest::newRow("a broken installed one is not passed over")
-            << "garbage" << "module" << "" << "invalid ELF header";
+            << "garbage" << "module" << "" << "invalid ELF header" << false;
+        QTest::newRow("beside, preloaded") << "none" << "module" << "beside" << "" << true;
+        QTest::newRow("missing, preloaded") << "none" << "none" << "" << "No such file or directory" << true;
     }
 
     void load()
@@ -72,6 +77,7 @@ private slots:
         QFETCH(QString, beside);
         QFETCH(QString, loaded);
         QFETCH(QString, reason);
+        QFETCH(bool, preload);
 
         // Inside the build tree, so that the probe can be a hard link: the
         // program's folder is where it was started from, not where a
@@ -95,7 +101,7 @@ private slots:
         probe.setProcessChannelMode(QProcess::MergedChannels);
         // Started from elsewhere: a module in the working folder is never taken.
         probe.setWorkingDirectory(QFileInfo(m_module).absolutePath());
-        probe.start(program, QStringList());
+        probe.start(program, preload ? QStringList{QStringLiteral("preload")} : QStringList());
         QVERIFY(probe.waitForFinished(30000));
         const QString out = QString::fromLocal8Bit(probe.readAll());
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
