@@ -141,8 +141,9 @@ void applyProcessDefaults()
 
 std::future<void> preloadGraphicsDriver()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !QQuickWindow::sceneGraphBackend().isEmpty() ||
-        !qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
+    // The program sets no scene-graph backend; the environment may.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") ||
+        !qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
         return {};
     // Making a context loads the driver and sets up its screen, which stay
     // for the contexts made later; a software rasteriser's compiler alone is
